@@ -1,0 +1,54 @@
+#pragma once
+// What a frame shows, as plain commands. Built each frame in the draw step; front ends render it,
+// tests read it. Commands are in draw order: later ones are drawn on top.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+enum class DrawSpace { World, Canvas };  // World: world units, y up. Canvas: screen pixels, origin bottom-left, y up.
+enum class DrawKind { Sprite, Text, Rect };
+enum class TextAlign { Left, Center, Right };
+
+struct DrawCommand {
+  DrawKind kind = DrawKind::Rect;
+  DrawSpace space = DrawSpace::World;
+  // Placement: the centre, the full size (after scale) and the rotation about z in degrees.
+  Vector2 center{};
+  Vector2 size{};
+  float rotation = 0;
+  Color color = Color::White();  // alpha already includes every group opacity above
+  // Sprite: asset path (e.g. "sprites/target_1.svg") or "mem:<id>" for in-memory pixels.
+  std::string sprite;
+  // Image fill: the visible part, 0..1, filled horizontally from the left.
+  float fill = 1;
+  // Text.
+  std::string text;
+  float fontSize = 32;
+  TextAlign align = TextAlign::Center;
+  // Who made it (node name), for tests and debugging.
+  std::string source;
+};
+
+class DrawList {
+ public:
+  void Clear() { commands_.clear(); }
+  void Add(DrawCommand c) { commands_.push_back(std::move(c)); }
+  const std::vector<DrawCommand>& Commands() const { return commands_; }
+  std::vector<DrawCommand>& Commands() { return commands_; }
+
+  // Every text drawn, in draw order.
+  std::vector<std::string> Texts() const;
+  // The first command drawing this text, or nullptr.
+  const DrawCommand* FindText(const std::string& text) const;
+  // The first command whose source node is `name`, or nullptr.
+  const DrawCommand* FindSource(const std::string& name) const;
+
+ private:
+  std::vector<DrawCommand> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+#pragma once
+// One running game: the scene tree, time, routines, tweens, preferences and the frame loop.
+//
+// Tick(realSeconds) runs one frame, always in this order:
+//   1. time advances (scaled delta = real × time scale, no clamping)
+//   2. input systems
+//   3. pending OnStarts, then OnUpdate of live components in scene order
+//   4. routines whose wait is over; named delayed calls; delayed destroys come due
+//   5. tweens (scaled and unscaled)
+//   6. draw systems build the draw list
+//   7. end-of-frame waits resume
+//   8. deferred destructions, then scene loads
+// Lists are snapshotted before a pass: what is added during a step starts in the next frame.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/DateTime.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+namespace tween {
+class TweenManager;
+}
+
+// A piece of the engine that takes part in the frame (input, UI events, audio, drawing ...).
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void Input() {}  // step 2
+  virtual void Draw() {}   // step 6
+  virtual int Order() const { return 0; }  // lower runs first within a step
+};
+
+struct EngineOptions {
+  std::unique_ptr<PrefsBackend> prefsBackend;  // default: in memory
+  std::unique_ptr<Clock> clock;                // default: the system clock
+  std::uint32_t seed = 0;                      // 0: seeded from the clock
+  std::string assetDir;                        // default: TAPGAME_ASSET_DIR or the build's asset folder
+};
+
+struct TimeState {
+  double time = 0;          // scaled seconds since start
+  double unscaledTime = 0;  // real seconds since start
+  float deltaTime = 0;
+  float unscaledDeltaTime = 0;
+  float timeScale = 1;
+  std::int64_t frameCount = 0;
+};
+
+// A background scene load. Activation can be held by clearing allowSceneActivation.
+class AsyncOperation {
+ public:
+  float Progress() const { return progress_; }
+  bool IsDone() const { return done_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class Engine;
+  std::string scene_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+using TemplateBuilder = std::function<Node*(Node* parent)>;
+using SceneBuilder = std::function<void()>;
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the facades use: the most recently made one that still lives.
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  void Tick(double realSeconds);
+  bool InTick() const { return inTick_; }
+
+  // --- pieces
+  TimeState& Time() { return time_; }
+  PrefStore& GetPrefs() { return *prefs_; }
+  RandomSource& GetRandom() { return random_; }
+  const Clock& GetClock() const { return *clock_; }
+  tween::TweenManager& Tweens() { return *tweens_; }
+  const std::string& AssetDir() const { return assetDir_; }
+  void SetAssetDir(std::string dir) { assetDir_ = std::move(dir); }
+
+  template <class T>
+  T& System() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systems_.find(std::type_index(typeid(T)));
+    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+  }
+
+  // --- scenes
+  Scene& PersistentScene() { return *scenes_.front(); }
+  Scene& ActiveScene() { return *activeScene_; }
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return sceneBuilders_.count(name) > 0; }
+  // Replaces every non-persistent scene. Outside a frame it happens at once, inside at the frame's end.
+  bool LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // How long a background load takes before it can activate (real seconds).
+  void SetAsyncLoadSeconds(float s) { asyncLoadSeconds_ = s; }
+
+  // --- templates
+  void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+  bool HasTemplate(const std::string& path) const { return templates_.count(path) > 0; }
+  Node* Instantiate(const std::string& path, Node* parent);
+  Node* Instantiate(const std::string& path, Node* parent, Vector3 worldPosition);
+  // Builds a node tree with hooks held, then runs OnCreate for all, then OnEnable for all.
+  Node* Build(const std::function<Node*()>& make, Node* parent = nullptr);
+
+  // --- notifications from the front end
+  void SendAppPause(bool paused);
+  void SendAppFocus(bool focused);
+  void SendAppQuit();
+
+  // --- used by nodes, components and routines
+  void Destroy(Object* object, float delaySeconds = -1);
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutinesOf(const Component* owner);
+  void Invoke(Component* owner, std::string name, float delay, std::function<void()> call);
+  void CancelInvoke(const Component* owner, std::string_view name, bool all);
+  bool IsInvoking(const Component* owner, std::string_view name) const;
+  void Suspend(RoutineState* state, WaitKind kind, double resumeAt = 0, std::function<bool()> until = {});
+  Scene* SceneForNewRoots() { return buildScene_ ? buildScene_ : activeScene_; }
+  bool HooksHeld() const { return buildDepth_ > 0; }
+  void RefreshActive(Node* node);
+  void RefreshComponent(Component* c);
+  void DontDestroyOnLoad(Node* node);
+
+  // Every live component in scene order (persistent scene first).
+  void CollectLiveComponents(std::vector<Component*>& out) const;
+  // Number of routines not yet ended (for tests and benchmarks).
+  int RunningRoutineCount() const;
+
+ private:
+  struct Invocation {
+    Component* owner;
+    std::shared_ptr<AliveToken> ownerToken;
+    std::string name;
+    double at;
+    std::int64_t frame;
+    std::function<void()> call;
+    bool cancelled = false;
+  };
+  struct DelayedDestroy {
+    std::shared_ptr<AliveToken> token;
+    Object* object;
+    double at;
+  };
+
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines(bool endOfFrame);
+  void RunInvokes();
+  void FlushDestroys();
+  void RunSceneLoads();
+  void DoLoadScene(const std::string& name);
+  void MarkDestroying(Node* node);
+  void DestroyNow(Object* object);
+  void Broadcast(const std::function<void(Component*)>& call);
+  void Resume(RoutineState& s);
+
+  TimeState time_;
+  std::string assetDir_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<PrefStore> prefs_;
+  RandomSource random_;
+  std::unique_ptr<tween::TweenManager> tweens_;
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  Scene* activeScene_ = nullptr;
+  Scene* buildScene_ = nullptr;
+  std::map<std::string, SceneBuilder> sceneBuilders_;
+  std::map<std::string, TemplateBuilder> templates_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
+  std::string pendingScene_;
+  float asyncLoadSeconds_ = 0.5f;
+
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+
+  std::vector<std::shared_ptr<RoutineState>> routines_;
+  std::vector<Invocation> invokes_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  std::vector<Ref<Component>> startQueue_;
+  std::vector<Ref<Object>> destroyQueue_;
+  std::vector<Component*> scratch_;
+
+  int buildDepth_ = 0;
+  bool inTick_ = false;
+  Engine* previous_ = nullptr;
+};
+
+// Facade over the current engine's time.
+class Time {
+ public:
+  static float DeltaTime();
+  static float UnscaledDeltaTime();
+  static float TimeScale();
+  static void SetTimeScale(float scale);
+  static double TimeSinceStart();
+  static double RealtimeSinceStart();
+  static std::int64_t FrameCount();
+  static DateTime Now();     // local wall-clock time
+  static DateTime UtcNow();  // universal wall-clock time
+  static const Clock& WallClock();
+};
+
+// Facade over the current engine's templates and data assets.
+class Resources {
+ public:
+  static void RegisterTemplate(const std::string& path, TemplateBuilder builder);
+  static Node* Instantiate(const std::string& path, Node* parent = nullptr);
+  static Node* Instantiate(const std::string& path, Node* parent, Vector3 worldPosition);
+  static bool HasTemplate(const std::string& path);
+  // Full path of a file under the asset folder, e.g. "data/levels.json".
+  static std::string AssetPath(const std::string& relative);
+};
+
+class SceneManager {
+ public:
+  static void Register(const std::string& name, SceneBuilder builder);
+  static bool LoadScene(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static Scene& ActiveScene();
+};
+
+// Application-wide settings the front end reads.
+class Application {
+ public:
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static bool NeverSleep();
+  static void SetNeverSleep(bool on);
+  static void Quit();
+  static bool QuitRequested();
+  static void ResetForTests();
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Base of every scene object, and the reference that reads as empty once its object is destroyed.
+#include <cassert>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+// Shared between an object and every reference to it; cleared when the object is deleted.
+struct AliveToken {
+  Object* object = nullptr;
+};
+
+class Object {
+ public:
+  explicit Object(std::string name = {});
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // True from the Destroy() call on, although the object lives until the end of the frame.
+  bool IsDestroying() const { return destroying_; }
+
+  const std::shared_ptr<AliveToken>& Token() const { return token_; }
+
+ protected:
+  bool destroying_ = false;
+  friend class Engine;
+  friend class Node;
+
+ private:
+  std::string name_;
+  std::shared_ptr<AliveToken> token_;
+};
+
+// A reference to a node or component across frames. Reads as false once the object is destroyed.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) {  // NOLINT: implicit on purpose, like assigning a pointer
+    if (object) {
+      token_ = object->Token();
+      ptr_ = object;
+    }
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const { return token_ && token_->object ? ptr_ : nullptr; }
+  explicit operator bool() const { return Get() != nullptr; }
+  T* operator->() const {
+    T* p = Get();
+    assert(p && "use of a destroyed or empty Ref");
+    return p;
+  }
+  T& operator*() const { return *operator->(); }
+  void Reset() {
+    token_.reset();
+    ptr_ = nullptr;
+  }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+ private:
+  std::shared_ptr<AliveToken> token_;
+  T* ptr_ = nullptr;
+};
+
+// Queues destruction of a node (with its children) or a component at the end of the frame.
+void Destroy(Object* object);
+// The same after a delay of scaled seconds.
+void Destroy(Object* object, float delaySeconds);
+
+}  // namespace engine

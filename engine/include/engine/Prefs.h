@@ -1,0 +1,97 @@
+#pragma once
+// The key-value preference store: writes go to memory, only Save() reaches the backend's storage.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+namespace engine {
+
+// One stored value: a key holds exactly one kind.
+using PrefValue = std::variant<std::int32_t, float, std::string>;
+
+struct StringHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using PrefMap = std::unordered_map<std::string, PrefValue, StringHash, std::equal_to<>>;
+
+// Where the store keeps its data between runs.
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+  // The stored keys; an empty map when nothing was stored yet. Never throws: damage is handled inside.
+  virtual PrefMap Load() = 0;
+  // Writes every key; false (with a log line) when storage could not be written.
+  virtual bool Save(const PrefMap& values) = 0;
+};
+
+// Keeps the "stored" copy in memory; tests read it to see what reached storage.
+class MemoryPrefsBackend : public PrefsBackend {
+ public:
+  MemoryPrefsBackend() = default;
+  explicit MemoryPrefsBackend(PrefMap initial) : stored_(std::move(initial)) {}
+  PrefMap Load() override { return stored_; }
+  bool Save(const PrefMap& values) override {
+    stored_ = values;
+    ++saves_;
+    return true;
+  }
+  const PrefMap& Stored() const { return stored_; }
+  PrefMap& Stored() { return stored_; }
+  int SaveCount() const { return saves_; }
+
+ private:
+  PrefMap stored_;
+  int saves_ = 0;
+};
+
+// The store itself, owned by the engine.
+class PrefStore {
+ public:
+  explicit PrefStore(std::unique_ptr<PrefsBackend> backend);
+
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // The stored text without a copy, or nullptr when the key is absent or not a text.
+  const std::string* FindString(std::string_view key) const;
+  bool HasKey(std::string_view key) const;
+
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+
+  // Flushes every value to the backend; false when the backend failed.
+  bool Save();
+  bool HasUnsavedChanges() const { return dirty_; }
+
+  const PrefMap& Values() const { return values_; }
+  PrefsBackend& Backend() { return *backend_; }
+
+ private:
+  PrefValue* Slot(std::string_view key);
+
+  std::unique_ptr<PrefsBackend> backend_;
+  PrefMap values_;
+  bool dirty_ = false;
+};
+
+// Facade over the current engine's store.
+class Prefs {
+ public:
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static float GetFloat(std::string_view key, float defaultValue = 0);
+  static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  static bool HasKey(std::string_view key);
+  static void SetInt(std::string_view key, std::int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool Save();
+  static PrefStore& Store();
+};
+
+}  // namespace engine

@@ -1,0 +1,681 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/Tween.h"
+
+#ifndef TAPGAME_DEFAULT_ASSET_DIR
+#define TAPGAME_DEFAULT_ASSET_DIR "assets"
+#endif
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+// A routine or call resumes in a later frame than the one it was suspended in.
+constexpr double kTimeSlack = 1e-6;
+
+std::string DefaultAssetDir() {
+  if (const char* env = std::getenv("TAPGAME_ASSET_DIR"); env && *env) return env;
+  return TAPGAME_DEFAULT_ASSET_DIR;
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : assetDir_(options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
+      clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
+      random_(options.seed ? options.seed
+                           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      tweens_(std::make_unique<tween::TweenManager>()) {
+  previous_ = g_current;
+  g_current = this;
+  prefs_ = std::make_unique<PrefStore>(std::move(options.prefsBackend));
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
+  scenes_.push_back(std::make_unique<Scene>("Main"));
+  activeScene_ = scenes_.back().get();
+  Application::ResetForTests();
+}
+
+Engine::~Engine() {
+  Engine* saved = g_current;
+  g_current = this;
+  // Routine frames first: their locals may point at components.
+  for (auto& r : routines_) {
+    r->done = true;
+    if (r->handle) r->handle.destroy();
+    r->handle = nullptr;
+  }
+  routines_.clear();
+  invokes_.clear();
+  tweens_->Clear();
+  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
+  scenes_.clear();
+  systems_.clear();
+  g_current = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::Current() {
+  assert(g_current && "no engine is running");
+  return *g_current;
+}
+
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  systemOrder_.push_back(system.get());
+  systems_.emplace(type, std::move(system));
+  std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
+                   [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Tick(double realSeconds) {
+  Engine* saved = g_current;
+  g_current = this;
+  inTick_ = true;
+  if (realSeconds < 0) realSeconds = 0;
+
+  // 1. time
+  time_.frameCount++;
+  time_.unscaledDeltaTime = static_cast<float>(realSeconds);
+  time_.deltaTime = static_cast<float>(realSeconds * time_.timeScale);
+  time_.unscaledTime += realSeconds;
+  time_.time += realSeconds * time_.timeScale;
+
+  // 2. input
+  {
+    auto order = systemOrder_;
+    for (auto* s : order) s->Input();
+  }
+  // 3. starts, updates
+  RunStarts();
+  RunUpdates();
+  // 4. routines, named calls, delayed destroys
+  RunRoutines(false);
+  RunInvokes();
+  for (std::size_t i = 0; i < delayedDestroys_.size();) {
+    auto& d = delayedDestroys_[i];
+    if (!d.token->object) {
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+    } else if (time_.time + kTimeSlack >= d.at) {
+      Object* o = d.object;
+      delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+      Destroy(o);
+    } else {
+      ++i;
+    }
+  }
+  // 5. tweens
+  tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
+  // 6. draw
+  {
+    auto order = systemOrder_;
+    for (auto* s : order) s->Draw();
+  }
+  // 7. end of frame
+  RunRoutines(true);
+  // 8. destruction, scene loads
+  FlushDestroys();
+  RunSceneLoads();
+  FlushDestroys();
+
+  inTick_ = false;
+  g_current = saved ? saved : this;
+}
+
+void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
+  // Iterative walk keeps deep trees off the call stack.
+  std::vector<const Node*> stack;
+  for (auto& scene : scenes_) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      if (!n->activeInHierarchy_) continue;
+      for (auto& c : n->components_)
+        if (c->live_) out.push_back(c.get());
+      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+}
+
+void Engine::RunStarts() {
+  std::vector<Ref<Component>> queue;
+  queue.swap(startQueue_);
+  for (auto& ref : queue) {
+    Component* c = ref.Get();
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->started_ || !c->live_) continue;  // re-queued when it is enabled again
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void Engine::RunUpdates() {
+  scratch_.clear();
+  CollectLiveComponents(scratch_);
+  auto list = std::move(scratch_);
+  scratch_.clear();
+  for (Component* c : list)
+    if (c->live_ && c->started_) c->OnUpdate();
+  list.clear();
+  scratch_ = std::move(list);  // keep the buffer for the next frame
+}
+
+void Engine::Broadcast(const std::function<void(Component*)>& call) {
+  std::vector<Component*> list;
+  CollectLiveComponents(list);
+  for (Component* c : list)
+    if (c->live_) call(c);
+}
+
+void Engine::SendAppPause(bool paused) {
+  Engine* saved = g_current;
+  g_current = this;
+  Broadcast([paused](Component* c) { c->OnAppPause(paused); });
+  g_current = saved;
+}
+
+void Engine::SendAppFocus(bool focused) {
+  Engine* saved = g_current;
+  g_current = this;
+  Broadcast([focused](Component* c) { c->OnAppFocus(focused); });
+  g_current = saved;
+}
+
+void Engine::SendAppQuit() {
+  Engine* saved = g_current;
+  g_current = this;
+  Broadcast([](Component* c) { c->OnAppQuit(); });
+  g_current = saved;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Engine::RefreshComponent(Component* c) {
+  if (buildDepth_ > 0) return;
+  Node* n = c->node_;
+  bool nodeActive = n->activeInHierarchy_ && !c->destroying_;
+  if (!c->created_) {
+    if (!nodeActive) return;
+    c->created_ = true;
+    c->OnCreate();
+    nodeActive = n->activeInHierarchy_ && !c->destroying_;
+  }
+  bool should = c->enabled_ && nodeActive;
+  if (should == c->live_) return;
+  if (should) {
+    c->live_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_ && c->live_) {
+      c->startQueued_ = true;
+      startQueue_.push_back(c);
+    }
+  } else {
+    c->live_ = false;
+    if (!nodeActive) StopRoutinesOf(c);
+    c->OnDisable();
+  }
+}
+
+void Engine::RefreshActive(Node* node) {
+  if (buildDepth_ > 0) {
+    // Hooks are held: just keep the flags right; the build pass runs the hooks.
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+      for (auto& ch : n->children_) stack.push_back(ch.get());
+    }
+    return;
+  }
+  // Snapshot the subtree in tree order; hooks may change the tree while we walk it.
+  std::vector<Ref<Node>> order;
+  std::vector<Node*> stack{node};
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    order.emplace_back(n);
+    for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+  }
+  for (auto& ref : order) {
+    Node* n = ref.Get();
+    if (!n) continue;
+    n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
+    std::vector<Ref<Component>> comps;
+    comps.reserve(n->components_.size());
+    for (auto& c : n->components_) comps.emplace_back(c.get());
+    for (auto& cref : comps)
+      if (Component* c = cref.Get(); c && c->node_ == n) RefreshComponent(c);
+  }
+}
+
+Node* Engine::Build(const std::function<Node*()>& make, Node* parent) {
+  Engine* saved = g_current;
+  g_current = this;
+  ++buildDepth_;
+  Node* root = make();
+  --buildDepth_;
+  if (root && parent && root->parent_ != parent) root->SetParent(parent, false);
+  if (root && buildDepth_ == 0) {
+    // Flags first, then every OnCreate, then every OnEnable, in tree order.
+    ++buildDepth_;
+    RefreshActive(root);
+    --buildDepth_;
+    std::vector<Ref<Component>> comps;
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      if (!n->activeInHierarchy_) continue;
+      for (auto& c : n->components_) comps.emplace_back(c.get());
+      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& ref : comps) {
+      Component* c = ref.Get();
+      if (!c || c->created_ || c->destroying_ || !c->node_->activeInHierarchy_) continue;
+      c->created_ = true;
+      c->OnCreate();
+    }
+    for (auto& ref : comps)
+      if (Component* c = ref.Get()) RefreshComponent(c);
+  }
+  g_current = saved;
+  return root;
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::MarkDestroying(Node* node) {
+  node->destroying_ = true;
+  for (auto& c : node->components_) {
+    c->destroying_ = true;
+    StopRoutinesOf(c.get());
+    CancelInvoke(c.get(), {}, true);
+  }
+  for (auto& ch : node->children_) MarkDestroying(ch.get());
+}
+
+void Engine::Destroy(Object* object, float delaySeconds) {
+  if (!object || object->destroying_) return;
+  if (delaySeconds > 0) {
+    delayedDestroys_.push_back({object->Token(), object, time_.time + delaySeconds});
+    return;
+  }
+  if (auto* node = dynamic_cast<Node*>(object)) {
+    MarkDestroying(node);
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    c->destroying_ = true;
+    StopRoutinesOf(c);
+    CancelInvoke(c, {}, true);
+  }
+  destroyQueue_.emplace_back(object);
+}
+
+void Engine::DestroyNow(Object* object) {
+  if (auto* node = dynamic_cast<Node*>(object)) {
+    // Disable the subtree (OnDisable), then OnDestroy for what was created, then free it.
+    std::vector<Node*> order;
+    std::vector<Node*> stack{node};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      order.push_back(n);
+      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (Node* n : order)
+      for (auto& c : n->components_) RefreshComponent(c.get());
+    for (Node* n : order)
+      for (auto& c : n->components_)
+        if (c->created_) {
+          c->created_ = false;
+          c->OnDestroy();
+        }
+    std::unique_ptr<Node> owned = node->DetachFromOwner();
+    owned.reset();
+  } else if (auto* c = dynamic_cast<Component*>(object)) {
+    RefreshComponent(c);
+    if (c->created_) {
+      c->created_ = false;
+      c->OnDestroy();
+    }
+    auto& list = c->node_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      list.erase(it);
+    }
+  }
+}
+
+void Engine::FlushDestroys() {
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& ref : queue)
+      if (Object* o = ref.Get()) DestroyNow(o);
+  }
+}
+
+// ---------------------------------------------------------------- routines and calls
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+  if (!owner || owner->destroying_ || !owner->node_ || !owner->node_->activeInHierarchy_) {
+    Log::Error("A routine cannot start on '" + (owner && owner->node_ ? owner->node_->GetName() : std::string("?")) +
+               "': its node is inactive or destroyed");
+    return {};
+  }
+  auto state = std::make_shared<RoutineState>();
+  state->handle = routine.Release();
+  state->owner = owner;
+  state->ownerToken = owner->Token();
+  state->handle.promise().state = state.get();
+  routines_.push_back(state);
+  Resume(*state);
+  return RoutineHandle(state);
+}
+
+void Engine::Resume(RoutineState& s) {
+  s.kind = WaitKind::None;
+  s.until = nullptr;
+  s.running = true;
+  s.handle.resume();
+  s.running = false;
+  if (s.handle.done()) s.done = true;
+}
+
+void Engine::Suspend(RoutineState* state, WaitKind kind, double resumeAt, std::function<bool()> until) {
+  if (!state) return;
+  state->kind = kind;
+  state->resumeAt = resumeAt;
+  state->suspendFrame = time_.frameCount;
+  state->until = std::move(until);
+}
+
+void Engine::StopRoutine(const RoutineHandle& handle) {
+  if (auto s = handle.Lock()) s->done = true;
+}
+
+void Engine::StopRoutinesOf(const Component* owner) {
+  for (auto& r : routines_)
+    if (r->owner == owner) r->done = true;
+}
+
+int Engine::RunningRoutineCount() const {
+  int n = 0;
+  for (auto& r : routines_) n += !r->done;
+  return n;
+}
+
+void Engine::RunRoutines(bool endOfFrame) {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    std::shared_ptr<RoutineState> s = routines_[i];
+    if (s->done) continue;
+    if (!s->ownerToken->object) {
+      s->done = true;
+      continue;
+    }
+    bool ready = false;
+    if (endOfFrame) {
+      ready = s->kind == WaitKind::EndOfFrame;
+    } else if (s->suspendFrame < time_.frameCount) {
+      switch (s->kind) {
+        case WaitKind::NextFrame: ready = true; break;
+        case WaitKind::Seconds: ready = time_.time + kTimeSlack >= s->resumeAt; break;
+        case WaitKind::Realtime: ready = time_.unscaledTime + kTimeSlack >= s->resumeAt; break;
+        case WaitKind::Until: ready = !s->until || s->until(); break;
+        default: break;
+      }
+    }
+    if (ready && !s->done) Resume(*s);
+  }
+  // Free ended routines that are not on the stack.
+  auto dead = [](const std::shared_ptr<RoutineState>& s) { return s->done && !s->running; };
+  for (auto& s : routines_)
+    if (dead(s) && s->handle) {
+      s->handle.destroy();
+      s->handle = nullptr;
+    }
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
+}
+
+void Engine::Invoke(Component* owner, std::string name, float delay, std::function<void()> call) {
+  if (!owner || owner->destroying_) return;
+  invokes_.push_back({owner, owner->Token(), std::move(name), time_.time + std::max(0.0f, delay), time_.frameCount,
+                      std::move(call)});
+}
+
+void Engine::CancelInvoke(const Component* owner, std::string_view name, bool all) {
+  for (auto& inv : invokes_)
+    if (inv.owner == owner && (all || inv.name == name)) inv.cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component* owner, std::string_view name) const {
+  for (auto& inv : invokes_)
+    if (inv.owner == owner && !inv.cancelled && inv.name == name) return true;
+  return false;
+}
+
+void Engine::RunInvokes() {
+  const std::size_t count = invokes_.size();
+  std::vector<std::function<void()>> due;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& inv = invokes_[i];
+    if (inv.cancelled || !inv.ownerToken->object) {
+      inv.cancelled = true;
+      continue;
+    }
+    if (inv.frame < time_.frameCount && time_.time + kTimeSlack >= inv.at) {
+      inv.cancelled = true;
+      due.push_back(std::move(inv.call));
+    }
+  }
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
+                 invokes_.end());
+  for (auto& call : due)
+    if (call) call();
+}
+
+// ---------------------------------------------------------------- scenes and templates
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { sceneBuilders_[name] = std::move(builder); }
+
+bool Engine::LoadScene(const std::string& name) {
+  if (!sceneBuilders_.count(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return false;
+  }
+  if (inTick_) {
+    pendingScene_ = name;
+  } else {
+    DoLoadScene(name);
+  }
+  return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  if (!sceneBuilders_.count(name)) {
+    Log::Error("Scene '" + name + "' is not registered");
+    return nullptr;
+  }
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene_ = name;
+  asyncOps_.push_back(op);
+  return op;
+}
+
+void Engine::RunSceneLoads() {
+  for (std::size_t i = 0; i < asyncOps_.size();) {
+    auto op = asyncOps_[i];
+    float step = asyncLoadSeconds_ > 0 ? time_.unscaledDeltaTime / asyncLoadSeconds_ : 1.0f;
+    // Loading stops at 0.9 until activation is allowed.
+    op->progress_ = std::min(0.9f, op->progress_ + step * 0.9f);
+    if (op->progress_ >= 0.9f && op->allowSceneActivation) {
+      asyncOps_.erase(asyncOps_.begin() + static_cast<long>(i));
+      DoLoadScene(op->scene_);
+      op->progress_ = 1.0f;
+      op->done_ = true;
+      continue;
+    }
+    ++i;
+  }
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    DoLoadScene(name);
+  }
+}
+
+void Engine::DoLoadScene(const std::string& name) {
+  Engine* saved = g_current;
+  g_current = this;
+  // Unload every non-persistent scene.
+  for (auto& scene : scenes_) {
+    if (scene->persistent_) continue;
+    std::vector<Node*> roots;
+    for (auto& r : scene->roots_) roots.push_back(r.get());
+    for (Node* r : roots) {
+      if (!r->destroying_) MarkDestroying(r);
+      destroyQueue_.emplace_back(r);
+    }
+  }
+  FlushDestroys();
+  scenes_.erase(std::remove_if(scenes_.begin() + 1, scenes_.end(), [](auto& s) { return s->roots_.empty(); }),
+                scenes_.end());
+  scenes_.push_back(std::make_unique<Scene>(name));
+  Scene* scene = scenes_.back().get();
+  activeScene_ = scene;
+
+  // Build every node with hooks held, then OnCreate for all, then OnEnable for all.
+  buildScene_ = scene;
+  ++buildDepth_;
+  sceneBuilders_[name]();
+  --buildDepth_;
+  buildScene_ = nullptr;
+  std::vector<Node*> roots;
+  for (auto& r : scene->roots_) roots.push_back(r.get());
+  ++buildDepth_;
+  for (Node* r : roots) RefreshActive(r);
+  --buildDepth_;
+  std::vector<Ref<Component>> comps;
+  for (Node* r : roots) {
+    std::vector<Node*> stack{r};
+    while (!stack.empty()) {
+      Node* n = stack.back();
+      stack.pop_back();
+      if (!n->activeInHierarchy_) continue;
+      for (auto& c : n->components_) comps.emplace_back(c.get());
+      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+  for (auto& ref : comps) {
+    Component* c = ref.Get();
+    if (!c || c->created_ || c->destroying_ || !c->node_->activeInHierarchy_) continue;
+    c->created_ = true;
+    c->OnCreate();
+  }
+  for (auto& ref : comps)
+    if (Component* c = ref.Get()) RefreshComponent(c);
+  g_current = saved;
+}
+
+void Engine::DontDestroyOnLoad(Node* node) {
+  if (!node) return;
+  if (node->parent_) {
+    Log::Warning("DontDestroyOnLoad only works for root nodes; '" + node->GetName() + "' has a parent");
+    return;
+  }
+  if (node->scene_ == scenes_.front().get()) return;
+  std::unique_ptr<Node> owned = node->DetachFromOwner();
+  if (owned) scenes_.front()->AddRoot(std::move(owned));
+}
+
+void Engine::RegisterTemplate(const std::string& path, TemplateBuilder builder) { templates_[path] = std::move(builder); }
+
+Node* Engine::Instantiate(const std::string& path, Node* parent) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    Log::Error("Resources: no template at '" + path + "'");
+    return nullptr;
+  }
+  TemplateBuilder builder = it->second;
+  return Build([&] { return builder(parent); }, parent);
+}
+
+Node* Engine::Instantiate(const std::string& path, Node* parent, Vector3 worldPosition) {
+  auto it = templates_.find(path);
+  if (it == templates_.end()) {
+    Log::Error("Resources: no template at '" + path + "'");
+    return nullptr;
+  }
+  TemplateBuilder builder = it->second;
+  return Build(
+      [&] {
+        Node* n = builder(parent);
+        if (n) {
+          if (parent && n->Parent() != parent) n->SetParent(parent, false);
+          n->SetPosition(worldPosition);
+        }
+        return n;
+      },
+      parent);
+}
+
+// ---------------------------------------------------------------- facades
+
+float Time::DeltaTime() { return Engine::Current().Time().deltaTime; }
+float Time::UnscaledDeltaTime() { return Engine::Current().Time().unscaledDeltaTime; }
+float Time::TimeScale() { return Engine::Current().Time().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().Time().timeScale = scale < 0 ? 0 : scale; }
+double Time::TimeSinceStart() { return Engine::Current().Time().time; }
+double Time::RealtimeSinceStart() { return Engine::Current().Time().unscaledTime; }
+std::int64_t Time::FrameCount() { return Engine::Current().Time().frameCount; }
+DateTime Time::Now() { return Engine::Current().GetClock().LocalNow(); }
+DateTime Time::UtcNow() { return Engine::Current().GetClock().UtcNow(); }
+const Clock& Time::WallClock() { return Engine::Current().GetClock(); }
+
+void Resources::RegisterTemplate(const std::string& path, TemplateBuilder b) {
+  Engine::Current().RegisterTemplate(path, std::move(b));
+}
+Node* Resources::Instantiate(const std::string& path, Node* parent) { return Engine::Current().Instantiate(path, parent); }
+Node* Resources::Instantiate(const std::string& path, Node* parent, Vector3 worldPosition) {
+  return Engine::Current().Instantiate(path, parent, worldPosition);
+}
+bool Resources::HasTemplate(const std::string& path) { return Engine::Current().HasTemplate(path); }
+std::string Resources::AssetPath(const std::string& relative) { return Engine::Current().AssetDir() + "/" + relative; }
+
+void SceneManager::Register(const std::string& name, SceneBuilder b) { Engine::Current().RegisterScene(name, std::move(b)); }
+bool SceneManager::LoadScene(const std::string& name) { return Engine::Current().LoadScene(name); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  return Engine::Current().LoadSceneAsync(name);
+}
+Scene& SceneManager::ActiveScene() { return Engine::Current().ActiveScene(); }
+
+namespace {
+struct AppState {
+  int targetFrameRate = -1;
+  bool neverSleep = false;
+  bool quitRequested = false;
+};
+AppState g_app;
+}  // namespace
+
+int Application::TargetFrameRate() { return g_app.targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { g_app.targetFrameRate = fps; }
+bool Application::NeverSleep() { return g_app.neverSleep; }
+void Application::SetNeverSleep(bool on) { g_app.neverSleep = on; }
+void Application::Quit() { g_app.quitRequested = true; }
+bool Application::QuitRequested() { return g_app.quitRequested; }
+void Application::ResetForTests() { g_app = AppState{}; }
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "engine/Prefs.h"
+
+#include "engine/Engine.h"
+
+namespace engine {
+
+PrefStore::PrefStore(std::unique_ptr<PrefsBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<MemoryPrefsBackend>()) {
+  values_ = backend_->Load();
+}
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  auto* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+const std::string* PrefStore::FindString(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return nullptr;
+  return std::get_if<std::string>(&it->second);
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto* s = FindString(key);
+  return s ? *s : std::string(defaultValue);
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+PrefValue* PrefStore::Slot(std::string_view key) {
+  dirty_ = true;
+  auto it = values_.find(key);
+  if (it != values_.end()) return &it->second;
+  return &values_.emplace(std::string(key), PrefValue{}).first->second;
+}
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { *Slot(key) = value; }
+void PrefStore::SetFloat(std::string_view key, float value) { *Slot(key) = value; }
+
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+  PrefValue* slot = Slot(key);
+  // Reuse the existing text's buffer: score keys are rewritten on every tap.
+  if (auto* s = std::get_if<std::string>(slot)) {
+    s->assign(value);
+  } else {
+    *slot = std::string(value);
+  }
+}
+
+bool PrefStore::Save() {
+  if (!backend_->Save(values_)) return false;
+  dirty_ = false;
+  return true;
+}
+
+std::int32_t Prefs::GetInt(std::string_view key, std::int32_t d) { return Store().GetInt(key, d); }
+float Prefs::GetFloat(std::string_view key, float d) { return Store().GetFloat(key, d); }
+std::string Prefs::GetString(std::string_view key, std::string_view d) { return Store().GetString(key, d); }
+bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+void Prefs::SetInt(std::string_view key, std::int32_t v) { Store().SetInt(key, v); }
+void Prefs::SetFloat(std::string_view key, float v) { Store().SetFloat(key, v); }
+void Prefs::SetString(std::string_view key, std::string_view v) { Store().SetString(key, v); }
+bool Prefs::Save() { return Store().Save(); }
+PrefStore& Prefs::Store() { return Engine::Current().GetPrefs(); }
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#include "engine/Tween.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+namespace engine::tween {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+float BounceOut(float t) {
+  const float n1 = 7.5625f, d1 = 2.75f;
+  if (t < 1 / d1) return n1 * t * t;
+  if (t < 2 / d1) {
+    t -= 1.5f / d1;
+    return n1 * t * t + 0.75f;
+  }
+  if (t < 2.5f / d1) {
+    t -= 2.25f / d1;
+    return n1 * t * t + 0.9375f;
+  }
+  t -= 2.625f / d1;
+  return n1 * t * t + 0.984375f;
+}
+
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::InOutBack:
+      return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
+                      : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
+    case Ease::InBounce: return 1 - BounceOut(1 - t);
+    case Ease::OutBounce: return BounceOut(t);
+    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    case Ease::InElastic:
+      if (t == 0 || t == 1) return t;
+      return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
+    case Ease::OutElastic:
+      if (t == 0 || t == 1) return t;
+      return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------- Tween
+
+Tween& Tween::SetTarget(const Object* target) {
+  target_ = target ? target->Token() : nullptr;
+  hasTarget_ = target != nullptr;
+  return *this;
+}
+
+const Object* Tween::Target() const { return target_ ? target_->object : nullptr; }
+
+double Tween::TotalDuration() const {
+  if (loops_ < 0) return std::numeric_limits<double>::infinity();
+  return static_cast<double>(duration_) * loops_;
+}
+
+void Tween::EnsureStarted() {
+  if (started_) return;
+  started_ = true;
+  OnFirstStart();
+}
+
+void Tween::Render(double position) {
+  double local = 0;
+  int cycle = 0;
+  double total = TotalDuration();
+  if (duration_ <= 0) {
+    local = 0;
+    cycle = loops_ > 0 ? loops_ - 1 : 0;
+  } else if (loops_ > 0 && position >= total) {
+    cycle = loops_ - 1;
+    local = duration_;
+  } else {
+    cycle = static_cast<int>(std::floor(position / duration_));
+    local = position - static_cast<double>(cycle) * duration_;
+  }
+  bool mirrored = loopType_ == LoopType::Yoyo && (cycle % 2) == 1;
+  if (mirrored) local = duration_ - local;
+  float t = duration_ <= 0 ? 1.0f : static_cast<float>(local / duration_);
+  Seek(local, Evaluate(ease_, t));
+  if (onUpdate_) onUpdate_();
+}
+
+void Tween::Finish() {
+  completed_ = true;
+  playing_ = false;
+  if (autoKill_) killed_ = true;
+  if (onComplete_) {
+    auto call = onComplete_;  // the completion may kill or replace this tween
+    call();
+  }
+}
+
+void Tween::Advance(double dt) {
+  if (killed_ || !playing_) return;
+  if (hasTarget_ && (!target_ || !target_->object)) {
+    killed_ = true;
+    return;
+  }
+  if (!backwards_ && elapsedDelay_ < delay_) {
+    elapsedDelay_ += dt;
+    if (elapsedDelay_ < delay_) return;
+    dt = elapsedDelay_ - delay_;
+    elapsedDelay_ = delay_;
+  }
+  EnsureStarted();
+  double total = TotalDuration();
+  if (backwards_) {
+    position_ -= dt;
+    if (position_ <= 0) {
+      position_ = 0;
+      Render(0);
+      playing_ = false;  // rests at the start, ready to play again
+      return;
+    }
+    Render(position_);
+    return;
+  }
+  position_ += dt;
+  if (position_ >= total) {
+    position_ = total;
+    Render(position_);
+    Finish();
+    return;
+  }
+  Render(position_);
+}
+
+void Tween::Kill(bool complete) {
+  if (killed_) return;
+  if (complete && !completed_ && loops_ > 0) {
+    EnsureStarted();
+    position_ = TotalDuration();
+    Render(position_);
+    killed_ = true;
+    playing_ = false;
+    completed_ = true;
+    if (onComplete_) {
+      auto call = onComplete_;
+      call();
+    }
+    return;
+  }
+  killed_ = true;
+  playing_ = false;
+}
+
+void Tween::Restart() {
+  if (killed_) return;
+  EnsureStarted();
+  position_ = 0;
+  elapsedDelay_ = 0;
+  backwards_ = false;
+  completed_ = false;
+  playing_ = true;
+  Render(0);
+}
+
+void Tween::PlayBackwards() {
+  if (killed_) return;
+  backwards_ = true;
+  completed_ = false;
+  playing_ = position_ > 0;
+}
+
+void Tween::PlayForward() {
+  if (killed_) return;
+  backwards_ = false;
+  playing_ = position_ < TotalDuration();
+}
+
+void Tween::Complete() {
+  if (killed_ || loops_ < 0 || completed_) return;
+  EnsureStarted();
+  position_ = TotalDuration();
+  Render(position_);
+  Finish();
+}
+
+// ---------------------------------------------------------------- Sequence
+
+Sequence& Sequence::Append(TweenPtr t) {
+  if (!t) return *this;
+  double at = duration_;
+  t->nested_ = true;
+  lastStart_ = at;
+  items_.push_back({at, t, nullptr});
+  Grow(at + t->delay_ + t->TotalDuration());
+  return *this;
+}
+
+Sequence& Sequence::Join(TweenPtr t) {
+  if (!t) return *this;
+  t->nested_ = true;
+  items_.push_back({lastStart_, t, nullptr});
+  Grow(lastStart_ + t->delay_ + t->TotalDuration());
+  return *this;
+}
+
+Sequence& Sequence::Insert(float at, TweenPtr t) {
+  if (!t) return *this;
+  t->nested_ = true;
+  items_.push_back({at, t, nullptr});
+  Grow(at + t->delay_ + t->TotalDuration());
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  Grow(duration_ + std::max(0.0f, seconds));
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> call) {
+  items_.push_back({duration_, nullptr, std::move(call)});
+  return *this;
+}
+
+void Sequence::Seek(double local, float) {
+  // A new cycle (or a rewind) re-arms the callbacks.
+  if (local < lastLocal_)
+    for (auto& it : items_) it.fired = false;
+  lastLocal_ = local;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    Item& item = items_[i];
+    if (item.call) {
+      if (!item.fired && local >= item.at) {
+        item.fired = true;
+        auto call = item.call;
+        call();
+      }
+      continue;
+    }
+    Tween& t = *item.tween;
+    if (t.killed_) continue;
+    double into = local - item.at - t.delay_;
+    if (into < 0 && !t.started_) continue;
+    t.EnsureStarted();
+    double span = t.TotalDuration();
+    double pos = std::clamp(into, 0.0, span);
+    t.position_ = pos;
+    t.Render(pos);
+    if (pos >= span && !t.completed_) {
+      t.completed_ = true;
+      if (t.onComplete_) {
+        auto call = t.onComplete_;
+        call();
+      }
+    } else if (pos < span) {
+      t.completed_ = false;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- manager
+
+void TweenManager::Add(const TweenPtr& t, std::int64_t frame) {
+  t->createdFrame_ = frame;
+  tweens_.push_back(t);
+}
+
+void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) {
+  const std::size_t count = tweens_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    TweenPtr t = tweens_[i];
+    if (t->killed_ || t->nested_ || t->createdFrame_ >= frame) continue;
+    t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
+  }
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),
+                tweens_.end());
+}
+
+int TweenManager::KillTweensOf(const Object* target, bool complete) {
+  if (!target) return 0;
+  int n = 0;
+  auto list = tweens_;
+  for (auto& t : list)
+    if (!t->killed_ && t->hasTarget_ && t->Target() == target) {
+      t->Kill(complete);
+      ++n;
+    }
+  return n;
+}
+
+int TweenManager::ActiveCount() const {
+  int n = 0;
+  for (auto& t : tweens_) n += !t->killed_ && !t->nested_;
+  return n;
+}
+
+void TweenManager::Clear() {
+  for (auto& t : tweens_) t->killed_ = true;
+  tweens_.clear();
+}
+
+// ---------------------------------------------------------------- makers
+
+void Register(const TweenPtr& t) {
+  auto& e = Engine::Current();
+  e.Tweens().Add(t, e.Time().frameCount);
+}
+
+std::shared_ptr<ValueTween<float>> ToFloat(std::function<float()> g, std::function<void(float)> s, float end, float d) {
+  return To<float>(std::move(g), std::move(s), end, d);
+}
+
+std::shared_ptr<ValueTween<int>> ToInt(std::function<int()> g, std::function<void(int)> s, int end, float d) {
+  return To<int>(std::move(g), std::move(s), end, d);
+}
+
+std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration) {
+  auto t = To<Vector3>([node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end,
+                       duration);
+  t->SetTarget(node);
+  return t;
+}
+
+std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float duration) {
+  return ScaleTo(node, Vector3{uniform, uniform, uniform}, duration);
+}
+
+std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Node* node, Vector3 end, float duration) {
+  auto t = To<Vector3>([node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); },
+                       end, duration);
+  t->SetTarget(node);
+  return t;
+}
+
+std::shared_ptr<ValueTween<float>> Interval(float seconds) {
+  auto t = To<float>(nullptr, nullptr, 1.0f, seconds);
+  t->From(0.0f);
+  t->SetEase(Ease::Linear);
+  return t;
+}
+
+std::shared_ptr<Sequence> NewSequence() {
+  auto s = std::make_shared<Sequence>();
+  s->SetEase(Ease::Linear);
+  Register(s);
+  return s;
+}
+
+int KillTweensOf(const Object* target, bool complete) { return Engine::Current().Tweens().KillTweensOf(target, complete); }
+
+}  // namespace engine::tween

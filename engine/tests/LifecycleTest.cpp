@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+using engine::Node;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records every hook as "<tag>.<hook>".
+class Recorder : public engine::Component {
+ public:
+  explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
+  std::function<void()> onCreate;
+  std::function<void()> onUpdate;
+
+ protected:
+  void OnCreate() override {
+    Log("create");
+    if (onCreate) onCreate();
+  }
+  void OnEnable() override { Log("enable"); }
+  void OnStart() override { Log("start"); }
+  void OnUpdate() override {
+    Log("update");
+    if (onUpdate) onUpdate();
+  }
+  void OnDisable() override { Log("disable"); }
+  void OnDestroy() override { Log("destroy"); }
+  void OnAppPause(bool p) override { Log(p ? "pause" : "resume"); }
+
+ private:
+  void Log(const char* what) { g_events->push_back(tag_ + "." + what); }
+  std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events = &events; }
+  void TearDown() override { g_events = nullptr; }
+  std::vector<std::string> Take() {
+    auto out = events;
+    events.clear();
+    return out;
+  }
+  std::vector<std::string> events;
+  testworld::TestWorld world;
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AddComponentOnActiveNodeCreatesAndEnablesAtOnceThenStartsNextFrame) {
+  Node* n = Node::Create("n");
+  n->AddComponent<Recorder>("a");
+  EXPECT_EQ(Take(), (V{"a.create", "a.enable"}));
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.start", "a.update"}));
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update"}));
+}
+
+TEST_F(LifecycleTest, InactiveNodeDefersCreateUntilFirstActivationAndDisableStopsUpdates) {
+  Node* n = Node::Create("n");
+  n->SetActive(false);
+  n->AddComponent<Recorder>("a");
+  world.Step();
+  EXPECT_TRUE(Take().empty());
+  n->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.create", "a.enable"}));
+  world.Step();
+  n->SetActive(false);
+  EXPECT_EQ(Take(), (V{"a.start", "a.update", "a.disable"}));
+  world.Step();
+  n->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.enable"}));  // no second create or start
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenInTreeOrder) {
+  Node* root = Node::Create("root");
+  Node* child = Node::Create("child", root);
+  Node* grandchild = Node::Create("grand", child);
+  root->AddComponent<Recorder>("r");
+  child->AddComponent<Recorder>("c");
+  grandchild->AddComponent<Recorder>("g");
+  Take();
+  root->SetActive(false);
+  EXPECT_EQ(Take(), (V{"r.disable", "c.disable", "g.disable"}));
+  EXPECT_FALSE(grandchild->ActiveInHierarchy());
+  EXPECT_TRUE(grandchild->ActiveSelf());
+}
+
+TEST_F(LifecycleTest, BuiltTreeRunsEveryCreateBeforeAnyEnable) {
+  world.Engine().Build([] {
+    Node* root = Node::Create("root");
+    root->AddComponent<Recorder>("r");
+    Node::Create("child", root)->AddComponent<Recorder>("c");
+    return root;
+  });
+  EXPECT_EQ(Take(), (V{"r.create", "c.create", "r.enable", "c.enable"}));
+}
+
+TEST_F(LifecycleTest, TemplateWithInactiveRootInstantiatesWithoutHooks) {
+  world.Engine().RegisterTemplate("T", [](Node* parent) {
+    Node* n = Node::Create("T", parent);
+    n->SetActive(false);
+    n->AddComponent<Recorder>("t");
+    return n;
+  });
+  Node* n = engine::Resources::Instantiate("T");
+  ASSERT_NE(n, nullptr);
+  EXPECT_TRUE(Take().empty());
+  n->SetActive(true);
+  EXPECT_EQ(Take(), (V{"t.create", "t.enable"}));
+}
+
+TEST_F(LifecycleTest, MissingTemplateLogsAndReturnsNothing) {
+  EXPECT_EQ(engine::Resources::Instantiate("Popups/Nope"), nullptr);
+  EXPECT_TRUE(world.Log().Contains("Popups/Nope"));
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredToTheEndOfTheFrameAndRefsThenReadFalse) {
+  Node* n = Node::Create("n");
+  auto* rec = n->AddComponent<Recorder>("a");
+  engine::Ref<Recorder> ref = rec;
+  engine::Ref<Node> nodeRef = n;
+  Node* other = Node::Create("other");
+  auto* killer = other->AddComponent<Recorder>("k");
+  killer->onUpdate = [&] {
+    engine::Destroy(n);
+    EXPECT_TRUE(ref);  // still alive during the frame
+  };
+  Take();
+  world.Step();
+  auto ev = Take();
+  // the destroyed component gets no update after the Destroy call, then disable and destroy at the frame's end
+  EXPECT_EQ(ev, (V{"a.start", "k.start", "a.update", "k.update", "a.disable", "a.destroy"}));
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(nodeRef);
+  EXPECT_EQ(ref.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ComponentEnabledFlagStopsUpdatesOnly) {
+  Node* n = Node::Create("n");
+  auto* rec = n->AddComponent<Recorder>("a");
+  world.Step();
+  Take();
+  rec->SetEnabled(false);
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.disable"}));
+  rec->SetEnabled(true);
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.enable", "a.update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  Node* n = Node::Create("n");
+  auto* a = n->AddComponent<Recorder>("a");
+  bool added = false;
+  a->onUpdate = [&] {
+    if (added) return;
+    added = true;
+    Node::Create("late")->AddComponent<Recorder>("b");
+  };
+  Take();
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.start", "a.update", "b.create", "b.enable"}));
+  world.Step();
+  EXPECT_EQ(Take(), (V{"b.start", "a.update", "b.update"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadDestroysSceneNodesButKeepsPersistentOnes) {
+  auto& e = world.Engine();
+  e.RegisterScene("Game", [] { Node::Create("g")->AddComponent<Recorder>("g"); });
+  Node* keep = Node::Create("keep");
+  keep->AddComponent<Recorder>("k");
+  engine::DontDestroyOnLoad(keep);
+  Node* gone = Node::Create("gone");
+  gone->AddComponent<Recorder>("x");
+  Take();
+  ASSERT_TRUE(e.LoadScene("Game"));
+  EXPECT_EQ(Take(), (V{"x.disable", "x.destroy", "g.create", "g.enable"}));
+  EXPECT_EQ(e.ActiveScene().Name(), "Game");
+  EXPECT_EQ(keep->GetScene(), &e.PersistentScene());
+}
+
+TEST_F(LifecycleTest, HeldAsyncLoadWaitsForActivation) {
+  auto& e = world.Engine();
+  e.RegisterScene("Game", [] { Node::Create("g")->AddComponent<Recorder>("g"); });
+  auto op = e.LoadSceneAsync("Game");
+  op->allowSceneActivation = false;
+  world.Advance(3.0);
+  EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_TRUE(Take().empty());
+  op->allowSceneActivation = true;
+  world.Step();
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(Take(), (V{"g.create", "g.enable"}));
+}
+
+TEST_F(LifecycleTest, PauseNotificationReachesOnlyLiveComponents) {
+  Node* a = Node::Create("a");
+  a->AddComponent<Recorder>("a");
+  Node* b = Node::Create("b");
+  b->AddComponent<Recorder>("b");
+  b->SetActive(false);
+  Take();
+  world.Engine().SendAppPause(true);
+  EXPECT_EQ(Take(), (V{"a.pause"}));
+}
+
+TEST_F(LifecycleTest, SetParentKeepsWorldPlacement) {
+  Node* p = Node::Create("p");
+  p->SetLocalPosition({10, 0, 0});
+  p->SetLocalScale({2, 2, 1});
+  Node* n = Node::Create("n");
+  n->SetLocalPosition({4, 6, 0});
+  n->SetParent(p, true);
+  EXPECT_NEAR(n->Position().x, 4, 1e-5);
+  EXPECT_NEAR(n->Position().y, 6, 1e-5);
+  EXPECT_NEAR(n->LocalPosition().x, -3, 1e-5);
+  EXPECT_NEAR(n->LossyScale().x, 1, 1e-5);
+  n->SetAsFirstSibling();
+  Node* m = Node::Create("m", p);
+  m->SetSiblingIndex(0);
+  EXPECT_EQ(p->GetChild(0), m);
+  EXPECT_EQ(p->Find("n"), n);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/Node.h"
+#include "engine/Tween.h"
+#include "engine/TweenAnimation.h"
+
+using engine::Node;
+using engine::Vector3;
+namespace tw = engine::tween;
+
+namespace {
+
+TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
+  for (auto e : {tw::Ease::Linear, tw::Ease::OutQuad, tw::Ease::InOutSine, tw::Ease::OutBounce, tw::Ease::OutBack}) {
+    EXPECT_NEAR(tw::Evaluate(e, 0), 0, 1e-6);
+    EXPECT_NEAR(tw::Evaluate(e, 1), 1, 1e-6);
+  }
+  EXPECT_FLOAT_EQ(tw::Evaluate(tw::Ease::Linear, 0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(tw::Evaluate(tw::Ease::OutQuad, 0.5f), 0.75f);
+  EXPECT_NEAR(tw::Evaluate(tw::Ease::InOutSine, 0.5f), 0.5f, 1e-6);
+  EXPECT_NEAR(tw::Evaluate(tw::Ease::OutBounce, 1 / 2.75f), 1.0f, 1e-5);  // first bounce touches the end
+  EXPECT_EQ(tw::kDefaultEase, tw::Ease::OutQuad);
+}
+
+TEST(TweenTest, ValueTweenRunsOverItsDurationAndCompletesOnce) {
+  testworld::TestWorld w;
+  float v = 2;
+  int completions = 0;
+  auto t = tw::ToFloat([&] { return v; }, [&](float x) { v = x; }, 4.0f, 1.0f);
+  t->SetEase(tw::Ease::Linear).OnComplete([&] { ++completions; });
+  w.Step(0.5);  // made outside a frame: moves from the first frame on
+  EXPECT_NEAR(v, 3.0f, 1e-5);
+  w.Advance(1.0);
+  EXPECT_FLOAT_EQ(v, 4.0f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(t->IsActive());
+}
+
+TEST(TweenTest, EndlessYoyoGoesBackAndForthAndKillStopsWhereItStands) {
+  testworld::TestWorld w;
+  Node* n = Node::Create("n");
+  auto t = tw::ScaleTo(n, 2.0f, 1.0f);
+  t->SetEase(tw::Ease::Linear).SetLoops(-1, tw::LoopType::Yoyo);
+  w.Step(0.5);
+  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5);
+  w.Step(1.0);  // 1.5 s: half way back
+  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5);
+  w.Step(0.25);
+  EXPECT_NEAR(n->LocalScale().x, 1.25f, 1e-5);
+  t->Kill();
+  w.Step(0.5);
+  EXPECT_NEAR(n->LocalScale().x, 1.25f, 1e-5);
+}
+
+TEST(TweenTest, CountedYoyoEndsAtTheStartAfterAnEvenNumberOfLoops) {
+  testworld::TestWorld w;
+  float v = 0;
+  auto t = tw::ToFloat([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f);
+  t->SetLoops(2, tw::LoopType::Yoyo);
+  bool done = false;
+  t->OnComplete([&] { done = true; });
+  w.Advance(0.9);
+  EXPECT_FALSE(done);
+  w.Advance(0.2);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(v, 0.0f);
+}
+
+TEST(TweenTest, UnscaledTweensIgnoreTimeScale) {
+  testworld::TestWorld w;
+  Node* a = Node::Create("a");
+  Node* b = Node::Create("b");
+  tw::ScaleTo(a, 0.0f, 1.0f)->SetUpdate(true);
+  tw::ScaleTo(b, 0.0f, 1.0f);
+  engine::Time::SetTimeScale(0);
+  w.Advance(1.1);
+  EXPECT_FLOAT_EQ(a->LocalScale().x, 0.0f);
+  EXPECT_FLOAT_EQ(b->LocalScale().x, 1.0f);
+}
+
+TEST(TweenTest, KillWithCompleteJumpsToTheEndAndTweensDieWithTheirTarget) {
+  testworld::TestWorld w;
+  Node* n = Node::Create("n");
+  bool done = false;
+  auto t = tw::ScaleTo(n, 3.0f, 1.0f);
+  t->OnComplete([&] { done = true; });
+  t->Kill(true);
+  EXPECT_TRUE(done);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 3.0f);
+
+  auto u = tw::ScaleTo(n, 1.0f, 1.0f);
+  EXPECT_EQ(tw::KillTweensOf(n), 1);
+  EXPECT_FALSE(u->IsActive());
+  auto v = tw::ScaleTo(n, 1.0f, 1.0f);
+  engine::Destroy(n);
+  w.Step();
+  w.Step();
+  EXPECT_FALSE(v->IsActive());
+}
+
+TEST(TweenTest, SequencePlaysItemsInOrderWithIntervalsAndCallbacks) {
+  testworld::TestWorld w;
+  Node* n = Node::Create("n");
+  std::vector<std::string> log;
+  auto seq = tw::NewSequence();
+  auto grow = tw::ScaleTo(n, 2.0f, 0.5f);
+  grow->SetEase(tw::Ease::Linear);
+  seq->AppendInterval(0.25f);
+  seq->Append(grow);
+  seq->AppendCallback([&] { log.push_back("cb"); });
+  seq->OnComplete([&] { log.push_back("done"); });
+  w.Step(0.2);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 1.0f);
+  w.Step(0.3);  // 0.5 s: half of the grow
+  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5);
+  EXPECT_TRUE(log.empty());
+  w.Step(0.3);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 2.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"cb", "done"}));
+}
+
+TEST(TweenAnimationTest, RestartPlaysFromTheStartAndPlayBackwardsReturns) {
+  testworld::TestWorld w;
+  Node* n = Node::Create("panel");
+  auto* anim = n->AddComponent<engine::TweenAnimation>();
+  anim->kind = engine::TweenAnimation::Kind::Scale;
+  anim->endValue = {2, 2, 2};
+  anim->duration = 1;
+  anim->ease = tw::Ease::Linear;
+  anim->autoPlay = false;
+  w.Step();
+  anim->Restart();
+  w.Step(0.5);
+  EXPECT_NEAR(n->LocalScale().x, 1.5f, 1e-5);
+  w.Step(0.6);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 2.0f);
+  anim->PlayBackwards();
+  w.Step(0.25);
+  EXPECT_NEAR(n->LocalScale().x, 1.75f, 1e-5);
+  w.Step(1.0);
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 1.0f);
+  anim->Restart();
+  EXPECT_FLOAT_EQ(n->LocalScale().x, 1.0f);
+  EXPECT_TRUE(anim->GetTween()->IsPlaying());
+}
+
+}  // namespace

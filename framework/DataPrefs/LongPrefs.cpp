@@ -1,0 +1,36 @@
+#include "DataPrefs/LongPrefs.h"
+
+#include <charconv>
+
+#include "engine/Prefs.h"
+
+namespace Nubrix::Framework {
+namespace {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+}  // namespace
+
+bool TryParseInt64(std::string_view text, std::int64_t& out) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return false;
+  std::int64_t v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+
+std::int64_t LoadLong(std::string_view key, std::int64_t defaultValue) {
+  const std::string* text = engine::Prefs::Store().FindString(key);
+  std::int64_t v = 0;
+  return text && TryParseInt64(*text, v) ? v : defaultValue;
+}
+
+void SaveLong(std::string_view key, std::int64_t value) {
+  char buf[24];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  engine::Prefs::Store().SetString(key, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+}
+
+}  // namespace Nubrix::Framework

@@ -1,0 +1,9 @@
+#pragma once
+// Announces whether a video ad is ready to show (true) or still loading (false).
+#include "server/BaseEvent.h"
+
+namespace Nubrix::Framework {
+
+class OnVideoLoaded final : public BaseEvent<bool> {};
+
+}  // namespace Nubrix::Framework

@@ -46,6 +46,7 @@ TEST(FrameOrderTest, StepsRunInTheirFixedOrder) {
   auto* h = n->AddComponent<Host>();
   std::vector<std::string>& log = h->log;
   bool armed = false;
+  float v = 0;
   h->onUpdate = [&] {
     log.push_back("update");
     if (armed) return;
@@ -57,7 +58,6 @@ TEST(FrameOrderTest, StepsRunInTheirFixedOrder) {
       self->log.push_back("endOfFrame");
     }(h));
     h->Invoke("call", 0.0f, [&] { log.push_back("invoke"); });
-    float v = 0;
     auto t = engine::tween::ToFloat([&] { return v; }, [&](float x) { v = x; log.push_back("tween"); }, 1.0f, 10.0f);
     t->SetTarget(h);
   };

@@ -31,6 +31,11 @@ struct DrawCommand {
   TextAlign align = TextAlign::Center;
   // Who made it (node name), for tests and debugging.
   std::string source;
+  // Sprite: the part of the image drawn, as fractions of it (origin top-left), and mirroring about the centre.
+  Vector2 uvMin{0, 0};
+  Vector2 uvMax{1, 1};
+  bool flipX = false;
+  bool flipY = false;
 };
 
 class DrawList {

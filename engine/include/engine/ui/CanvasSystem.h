@@ -1,0 +1,46 @@
+#pragma once
+// Keeps the engine's canvases and draws them: after the world, each live canvas (lowest sortingOrder first, then
+// scene order) adds its subtree to the frame's draw list in tree order, in screen pixels.
+//
+// | component       | draws                                                                            |
+// |-----------------|----------------------------------------------------------------------------------|
+// | Image           | a Sprite command (or a Rect command without a sprite) with its fill amount       |
+// | Label           | a Text command, fontSize in pixels (canvas units × canvas scale × local scales)  |
+// | CanvasGroup     | nothing; its alpha multiplies into everything below, and at 0 hides the subtree  |
+// | Button / Slider | nothing; their tint (and a slider's fill and handle) is brought up to date first |
+//
+// Colours carry the product of the group alphas above them; commands that end fully transparent and empty
+// labels are left out. Every command's source is its node's name.
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/DrawSystem.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+class CanvasSystem : public EngineSystem, public DrawContributor {
+ public:
+  // The current engine's canvas system (made, and registered with the draw step, on first use).
+  static CanvasSystem& Current();
+
+  // Canvases register themselves when enabled; registering again has no effect.
+  void Register(Canvas* canvas);
+  // The live outermost canvases, bottom first.
+  void CanvasesInDrawOrder(std::vector<Canvas*>& out);
+
+  void AddCommands(DrawList& list) override;
+  int DrawOrder() const override { return 0; }
+
+ private:
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<std::vector<int>> keys_;  // scratch: tree-order keys, capacity kept between frames
+  std::vector<int> order_;              // scratch
+  std::vector<Canvas*> sortScratch_;
+  std::vector<Canvas*> drawCanvases_;
+};
+
+}  // namespace engine::ui

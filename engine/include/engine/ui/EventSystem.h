@@ -1,0 +1,135 @@
+#pragma once
+// Routes the pointer (finger 0) to the UI: down, up, click, enter, exit and drag go to the topmost element that
+// takes input under the finger. Down, up, click and drag bubble up to the nearest node (the element or an
+// ancestor) with a live handler for them; every live handler on that node receives the event.
+//
+// An element takes input when its node is active, it has a live Image or Label with raycastTarget set, the point
+// lies in its screen rectangle, and no live CanvasGroup on it or above it has blocksRaycasts off. Canvases are
+// searched from the one drawn last (highest sortingOrder, then later in scene order); inside one, later siblings
+// and children are above earlier ones and their parent.
+//
+// | finger 0 this frame | events                                                                              |
+// |---------------------|-------------------------------------------------------------------------------------|
+// | Began               | enter (on the new element and its ancestors), then down                            |
+// | Moved               | exit / enter when the element under it changed; drag to the drag node of the press |
+// | Stationary          | exit / enter when the element under it changed (the UI may move under the finger)  |
+// | Ended               | drag (if it moved since last frame), up to the up node of the press, then click if |
+// |                     | the click node under the finger is the one found at the press; then exit all       |
+// | Canceled            | up, no click; exit all                                                              |
+//
+// Enter and exit are not bubbled but sent to every node of the hovered chain, as the pointer crosses the
+// boundary of that node's subtree: moving from a button's image onto its label sends nothing to the button.
+// Handlers run only on live components.
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+#include "engine/Object.h"
+
+namespace engine::ui {
+
+class Canvas;
+
+struct PointerEventData {
+  Vector2 position{};       // where the finger is now (screen pixels, origin bottom-left)
+  Vector2 pressPosition{};  // where it came down
+  Vector2 delta{};          // movement since the previous frame
+  int pointerId = 0;
+};
+
+class IPointerDownHandler {
+ public:
+  virtual ~IPointerDownHandler() = default;
+  virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+class IPointerUpHandler {
+ public:
+  virtual ~IPointerUpHandler() = default;
+  virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+class IPointerClickHandler {
+ public:
+  virtual ~IPointerClickHandler() = default;
+  virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void OnPointerEnter(const PointerEventData& data) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void OnPointerExit(const PointerEventData& data) = 0;
+};
+class IDragHandler {
+ public:
+  virtual ~IDragHandler() = default;
+  virtual void OnDrag(const PointerEventData& data) = 0;
+};
+
+class EventSystem : public EngineSystem {
+ public:
+  static constexpr int kPointerFinger = 0;
+
+  // The current engine's event system (made on first use).
+  static EventSystem& Current();
+  // Whether a point (screen pixels) lies on an element that takes input.
+  static bool IsPointerOverUI(Vector2 screenPos);
+
+  // The topmost element taking input at a point, or nullptr.
+  Node* Raycast(Vector2 screenPos);
+  // The element under the held finger, or nullptr when no finger is down.
+  Node* HoveredNode() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
+  // The element the held finger came down on, or nullptr.
+  Node* PressedNode() const { return pressed_.Get(); }
+
+  void Input() override;
+  int Order() const override { return -50; }  // after the engine's InputSystem (-100)
+
+ private:
+  void Press(Node* hit);
+  void Release(Node* hit, bool click);
+  void UpdateHover(Node* hit);
+
+  PointerEventData data_;
+  bool down_ = false;
+  Ref<Node> pressed_;
+  Ref<Node> upNode_;
+  Ref<Node> clickNode_;
+  Ref<Node> dragNode_;
+  std::vector<Ref<Node>> hovered_;  // the element under the finger first, then its ancestors
+  std::vector<Ref<Node>> chain_;    // scratch
+  std::vector<Canvas*> canvases_;   // scratch
+};
+
+// Whether `node` has a live component implementing handler T.
+template <class T>
+bool HasHandler(const Node* node) {
+  for (auto& c : node->Components())
+    if (c->IsActiveAndEnabled() && dynamic_cast<T*>(c.get())) return true;
+  return false;
+}
+
+// `node` or its nearest ancestor with a live handler T, or nullptr: where an event of T bubbles to.
+template <class T>
+Node* FindHandler(Node* node) {
+  for (Node* n = node; n; n = n->Parent())
+    if (HasHandler<T>(n)) return n;
+  return nullptr;
+}
+
+// Calls `call(handler)` for every live component on `node` implementing T, in component order. Components a
+// handler removes or switches off are skipped.
+template <class T, class Call>
+void SendToHandlers(Node* node, Call&& call) {
+  if (!node) return;
+  std::vector<Ref<Component>> targets;
+  for (auto& c : node->Components())
+    if (dynamic_cast<T*>(c.get())) targets.emplace_back(c.get());
+  for (auto& ref : targets)
+    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<T*>(c));
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,265 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine::ui {
+
+// ---------------------------------------------------------------- Canvas, CanvasScaler
+
+float Canvas::ScaleFactor() const {
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  return scaler ? scaler->ScaleFactor() : 1.0f;
+}
+
+void Canvas::OnEnable() {
+  CanvasSystem::Current().Register(this);
+  EventSystem::Current();  // so the pointer reaches this canvas from the next input step on
+}
+
+float CanvasScaler::ScaleFactor() const {
+  float ref = referenceResolution.y;
+  if (!(ref > 0) || !std::isfinite(ref)) {
+    if (!reported_) {
+      reported_ = true;
+      Log::Error("CanvasScaler on '" + (GetNode() ? GetNode()->GetName() : std::string("?")) +
+                 "': the reference height must be above 0; the canvas is drawn at scale 1");
+    }
+    return 1.0f;
+  }
+  return static_cast<float>(Screen::Height()) / ref;
+}
+
+Canvas* CanvasOf(const Node* node) {
+  Canvas* outer = nullptr;
+  for (const Node* n = node; n; n = n->Parent())
+    if (auto* c = n->GetComponent<Canvas>()) outer = c;
+  return outer;
+}
+
+// ---------------------------------------------------------------- Rect
+
+void Rect::Stretch() {
+  anchorMin = {0, 0};
+  anchorMax = {1, 1};
+  anchoredPosition = {};
+  sizeDelta = {};
+}
+
+PixelRect Rect::ScreenRect() const { return ResolveFrame(GetNode()).rect; }
+UiFrame Rect::Frame() const { return ResolveFrame(GetNode()); }
+
+UiFrame CanvasFrame(const Node* canvasNode) {
+  const Canvas* canvas = canvasNode ? canvasNode->GetComponent<Canvas>() : nullptr;
+  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  UiFrame f;
+  f.rect = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  f.unit = {scale, scale};
+  return f;
+}
+
+UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
+  const Rect* r = child->GetComponent<Rect>();
+  const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};
+  const Vector2 aMax = r ? r->anchorMax : Vector2{1, 1};
+  const Vector2 pivot = r ? r->pivot : Vector2{0.5f, 0.5f};
+  const Vector2 offset = r ? r->anchoredPosition : Vector2{};
+  const Vector2 extra = r ? r->sizeDelta : Vector2{};
+  const PixelRect& p = parent.rect;
+
+  const float x0 = p.x + aMin.x * p.width, x1 = p.x + aMax.x * p.width;
+  const float y0 = p.y + aMin.y * p.height, y1 = p.y + aMax.y * p.height;
+  const Vector3 s = child->LocalScale();
+  const float w = ((x1 - x0) + extra.x * parent.unit.x) * s.x;
+  const float h = ((y1 - y0) + extra.y * parent.unit.y) * s.y;
+  const float px = x0 + (x1 - x0) * pivot.x + offset.x * parent.unit.x;
+  const float py = y0 + (y1 - y0) * pivot.y + offset.y * parent.unit.y;
+
+  UiFrame f;
+  f.rect = {px - pivot.x * w, py - pivot.y * h, w, h};
+  // A negative scale mirrors the rectangle about the pivot; keep it as a positive-size rectangle.
+  if (f.rect.width < 0) {
+    f.rect.x += f.rect.width;
+    f.rect.width = -f.rect.width;
+  }
+  if (f.rect.height < 0) {
+    f.rect.y += f.rect.height;
+    f.rect.height = -f.rect.height;
+  }
+  f.unit = {parent.unit.x * std::fabs(s.x), parent.unit.y * std::fabs(s.y)};
+  f.rotation = parent.rotation + child->LocalRotation();
+  return f;
+}
+
+UiFrame ResolveFrame(const Node* node) {
+  if (!node) return CanvasFrame(nullptr);
+  const Canvas* canvas = CanvasOf(node);
+  const Node* top = canvas ? canvas->GetNode() : node;
+  if (!canvas)
+    while (top->Parent()) top = top->Parent();
+  // Walk down from the top without allocating: find each next step by climbing from `node`.
+  UiFrame f = CanvasFrame(top);
+  const Node* at = top;
+  while (at != node) {
+    const Node* next = node;
+    while (next->Parent() != at) next = next->Parent();
+    f = ChildFrame(f, next);
+    at = next;
+  }
+  return f;
+}
+
+// ---------------------------------------------------------------- CanvasSystem
+
+CanvasSystem& CanvasSystem::Current() {
+  auto& sys = Engine::Current().System<CanvasSystem>();
+  DrawSystem& draw = Engine::Current().System<DrawSystem>();
+  if (!draw.HasContributor(&sys)) draw.AddContributor(&sys);
+  return sys;
+}
+
+void CanvasSystem::Register(Canvas* canvas) {
+  if (!canvas) return;
+  std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+  for (auto& r : canvases_)
+    if (r.Get() == canvas) return;
+  canvases_.emplace_back(canvas);
+}
+
+namespace {
+
+// Scene index, then the sibling index of each node from the root down: lexicographic order is draw order.
+void TreeKey(const Node* node, std::vector<int>& key) {
+  key.clear();
+  for (const Node* n = node; n; n = n->Parent()) key.push_back(n->SiblingIndex());
+  int scene = 0;
+  const Scene* s = node->GetScene();
+  const auto& scenes = Engine::Current().Scenes();
+  for (std::size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].get() == s) scene = static_cast<int>(i);
+  key.push_back(scene);
+  std::reverse(key.begin(), key.end());
+}
+
+}  // namespace
+
+void CanvasSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
+  out.clear();
+  for (auto& r : canvases_) {
+    Canvas* c = r.Get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (CanvasOf(c->GetNode()) != c) continue;  // nested: drawn with its outer canvas
+    out.push_back(c);
+  }
+  if (out.size() < 2) return;
+  if (keys_.size() < out.size()) keys_.resize(out.size());
+  order_.clear();
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    TreeKey(out[i]->GetNode(), keys_[i]);
+    order_.push_back(static_cast<int>(i));
+  }
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    if (out[a]->sortingOrder != out[b]->sortingOrder) return out[a]->sortingOrder < out[b]->sortingOrder;
+    return keys_[a] < keys_[b];
+  });
+  sortScratch_.clear();
+  for (int i : order_) sortScratch_.push_back(out[static_cast<std::size_t>(i)]);
+  out.swap(sortScratch_);
+}
+
+namespace {
+
+Color Tinted(Color c, Color tint, float alpha) {
+  return {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a * alpha};
+}
+
+void AddImage(const Image& img, const Node& node, const UiFrame& f, float alpha, DrawList& list) {
+  PixelRect r = f.rect;
+  if (r.width <= 0 || r.height <= 0) return;
+  Color color = Tinted(img.color, img.Tint(), alpha);
+  if (color.a <= 0) return;
+  const SpriteRect sr = img.sprite.Rect();
+  if (img.preserveAspect && img.sprite && sr.width > 0 && sr.height > 0) {
+    float aspect = sr.width / sr.height;
+    Vector2 c = r.Center();
+    if (r.width / r.height > aspect)
+      r.width = r.height * aspect;
+    else
+      r.height = r.width / aspect;
+    r.x = c.x - r.width * 0.5f;
+    r.y = c.y - r.height * 0.5f;
+  }
+  DrawCommand cmd;
+  cmd.kind = img.sprite ? DrawKind::Sprite : DrawKind::Rect;
+  cmd.space = DrawSpace::Canvas;
+  cmd.center = r.Center();
+  cmd.size = r.Size();
+  cmd.rotation = f.rotation;
+  cmd.color = color;
+  if (img.sprite) {
+    cmd.sprite = img.sprite.DrawKey();
+    cmd.uvMin = img.sprite.UvMin();
+    cmd.uvMax = img.sprite.UvMax();
+  }
+  cmd.fill = img.FillAmount();
+  cmd.source = node.GetName();
+  list.Add(std::move(cmd));
+}
+
+void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alpha, DrawList& list) {
+  if (label.Text().empty()) return;
+  Color color = label.color;
+  color.a *= alpha;
+  if (color.a <= 0) return;
+  DrawCommand cmd;
+  cmd.kind = DrawKind::Text;
+  cmd.space = DrawSpace::Canvas;
+  cmd.center = f.rect.Center();
+  cmd.size = f.rect.Size();
+  cmd.rotation = f.rotation;
+  cmd.color = color;
+  cmd.text = label.Text();
+  cmd.fontSize = label.fontSize * f.unit.y;
+  cmd.align = label.alignment;
+  cmd.source = node.GetName();
+  list.Add(std::move(cmd));
+}
+
+void DrawNode(Node& node, const UiFrame& f, float alpha, DrawList& list) {
+  for (auto& c : node.Components())
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) alpha *= g->GetAlpha();
+  if (alpha <= 0) return;
+  for (auto& c : node.Components())
+    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) s->Refresh();
+  for (auto& c : node.Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* img = dynamic_cast<const Image*>(c.get()))
+      AddImage(*img, node, f, alpha, list);
+    else if (auto* label = dynamic_cast<const Label*>(c.get()))
+      AddLabel(*label, node, f, alpha, list);
+  }
+  for (auto& child : node.Children())
+    if (child->ActiveInHierarchy()) DrawNode(*child, ChildFrame(f, child.get()), alpha, list);
+}
+
+}  // namespace
+
+void CanvasSystem::AddCommands(DrawList& list) {
+  CanvasesInDrawOrder(drawCanvases_);
+  for (Canvas* c : drawCanvases_) {
+    Node* n = c->GetNode();
+    DrawNode(*n, CanvasFrame(n), 1.0f, list);
+  }
+}
+
+}  // namespace engine::ui

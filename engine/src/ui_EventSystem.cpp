@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "engine/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Rect.h"
+
+namespace engine::ui {
+namespace {
+
+bool TakesInput(const Node& node) {
+  for (auto& c : node.Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
+    if (auto* label = dynamic_cast<const Label*>(c.get()); label && label->raycastTarget) return true;
+  }
+  return false;
+}
+
+bool PassesThrough(const Node& node) {
+  for (auto& c : node.Components())
+    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled() && !g->BlocksRaycasts())
+      return true;
+  return false;
+}
+
+// The topmost input-taking node of an active subtree: children above their parent, later siblings first.
+Node* HitIn(Node& node, const UiFrame& f, Vector2 p) {
+  if (PassesThrough(node)) return nullptr;
+  auto& children = node.Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Node& child = **it;
+    if (!child.ActiveInHierarchy()) continue;
+    if (Node* hit = HitIn(child, ChildFrame(f, &child), p)) return hit;
+  }
+  return TakesInput(node) && f.rect.Contains(p) ? &node : nullptr;
+}
+
+bool Contains(const std::vector<Ref<Node>>& list, const Node* n) {
+  return std::any_of(list.begin(), list.end(), [n](const Ref<Node>& r) { return r.Get() == n; });
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Current() { return Engine::Current().System<EventSystem>(); }
+
+bool EventSystem::IsPointerOverUI(Vector2 screenPos) { return Current().Raycast(screenPos) != nullptr; }
+
+Node* EventSystem::Raycast(Vector2 p) {
+  CanvasSystem::Current().CanvasesInDrawOrder(canvases_);
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+    Node* n = (*it)->GetNode();
+    if (Node* hit = HitIn(*n, CanvasFrame(n), p)) return hit;
+  }
+  return nullptr;
+}
+
+void EventSystem::Input() {
+  const Touch* touch = nullptr;
+  for (auto& t : engine::Input::System().Touches())
+    if (t.fingerId == kPointerFinger) {
+      touch = &t;
+      break;
+    }
+  if (!touch) {
+    // The finger vanished without an end (a new engine input state): let go without a click.
+    if (down_) Release(nullptr, false);
+    if (!hovered_.empty()) UpdateHover(nullptr);
+    return;
+  }
+  // Copy: handlers may feed the input system new events.
+  const Touch t = *touch;
+  data_.pointerId = t.fingerId;
+  data_.position = t.position;
+  data_.delta = t.deltaPosition;
+  Node* hit = Raycast(t.position);
+
+  auto drag = [this] {
+    if (down_) SendToHandlers<IDragHandler>(dragNode_.Get(), [this](IDragHandler& h) { h.OnDrag(data_); });
+  };
+  switch (t.phase) {
+    case TouchPhase::Began:
+      if (down_) Release(nullptr, false);
+      UpdateHover(hit);
+      Press(hit);
+      break;
+    case TouchPhase::Moved:
+      UpdateHover(hit);
+      drag();
+      break;
+    case TouchPhase::Stationary:
+      UpdateHover(hit);
+      break;
+    case TouchPhase::Ended:
+      if (data_.delta != Vector2{}) drag();  // a move and the release that came in the same frame
+      Release(hit, true);
+      UpdateHover(nullptr);
+      break;
+    case TouchPhase::Canceled:
+      Release(hit, false);
+      UpdateHover(nullptr);
+      break;
+  }
+}
+
+void EventSystem::Press(Node* hit) {
+  down_ = true;
+  data_.pressPosition = data_.position;
+  pressed_ = hit;
+  upNode_ = FindHandler<IPointerUpHandler>(hit);
+  clickNode_ = FindHandler<IPointerClickHandler>(hit);
+  dragNode_ = FindHandler<IDragHandler>(hit);
+  SendToHandlers<IPointerDownHandler>(FindHandler<IPointerDownHandler>(hit),
+                                      [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+}
+
+void EventSystem::Release(Node* hit, bool click) {
+  down_ = false;
+  Ref<Node> up = upNode_;
+  Ref<Node> pressClick = clickNode_;
+  Ref<Node> over = hit;
+  pressed_.Reset();
+  upNode_.Reset();
+  clickNode_.Reset();
+  dragNode_.Reset();
+  SendToHandlers<IPointerUpHandler>(up.Get(), [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+  if (!click) return;
+  // Asked after the up handlers ran: they may have changed what the finger is over.
+  Node* target = pressClick.Get();
+  if (target && over && FindHandler<IPointerClickHandler>(over.Get()) == target)
+    SendToHandlers<IPointerClickHandler>(target, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+}
+
+void EventSystem::UpdateHover(Node* hit) {
+  if (hit && !hovered_.empty() && hovered_.front().Get() == hit) return;
+  if (!hit && hovered_.empty()) return;
+  chain_.clear();
+  for (Node* n = hit; n; n = n->Parent()) chain_.emplace_back(n);
+  // Swap first: a handler that moves the pointer's state sees the new chain.
+  std::vector<Ref<Node>> old;
+  old.swap(hovered_);
+  hovered_ = chain_;
+  for (auto& ref : old)
+    if (Node* n = ref.Get(); n && !Contains(chain_, n))
+      SendToHandlers<IPointerExitHandler>(n, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+  for (auto& ref : chain_)
+    if (Node* n = ref.Get(); n && !Contains(old, n))
+      SendToHandlers<IPointerEnterHandler>(n, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+}
+
+}  // namespace engine::ui

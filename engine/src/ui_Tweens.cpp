@@ -1,0 +1,44 @@
+#include "engine/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/UiTweens.h"
+
+namespace engine::tween {
+namespace {
+
+template <class C>
+std::shared_ptr<ValueTween<float>> AlphaTween(C* c, float end, float duration, const char* what) {
+  if (!c) {
+    Log::Error(std::string("FadeTo: no ") + what + " to fade");
+    return To<float>(nullptr, nullptr, end, duration);
+  }
+  auto t = To<float>([c] { return c->GetAlpha(); }, [c](float a) { c->SetAlpha(a); }, end, duration);
+  t->SetTarget(c);
+  return t;
+}
+
+}  // namespace
+
+std::shared_ptr<ValueTween<float>> FadeTo(ui::CanvasGroup* group, float end, float duration) {
+  return AlphaTween(group, end, duration, "canvas group");
+}
+std::shared_ptr<ValueTween<float>> FadeTo(ui::Image* image, float end, float duration) {
+  return AlphaTween(image, end, duration, "image");
+}
+std::shared_ptr<ValueTween<float>> FadeTo(ui::Label* label, float end, float duration) {
+  return AlphaTween(label, end, duration, "label");
+}
+
+std::shared_ptr<ValueTween<float>> FillTo(ui::Image* image, float end, float duration) {
+  if (!image) {
+    Log::Error("FillTo: no image to fill");
+    return To<float>(nullptr, nullptr, end, duration);
+  }
+  auto t = To<float>([image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end,
+                     duration);
+  t->SetTarget(image);
+  return t;
+}
+
+}  // namespace engine::tween

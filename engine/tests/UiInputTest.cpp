@@ -1,0 +1,375 @@
+// Pointer routing, buttons and sliders, driven through the engine's input step.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "UiHelpers.h"
+#include "engine/DrawSystem.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Slider.h"
+
+using engine::Color;
+using engine::Node;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+namespace {
+
+// Records the enters and exits its node receives.
+class HoverProbe : public engine::Component, public ui::IPointerEnterHandler, public ui::IPointerExitHandler {
+ public:
+  explicit HoverProbe(std::vector<std::string>* log) : log_(log) {}
+  void OnPointerEnter(const ui::PointerEventData&) override { log_->push_back(GetNode()->GetName() + ":enter"); }
+  void OnPointerExit(const ui::PointerEventData&) override { log_->push_back(GetNode()->GetName() + ":exit"); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+// Records the presses and releases its node receives.
+class PressProbe : public engine::Component, public ui::IPointerDownHandler, public ui::IPointerUpHandler {
+ public:
+  explicit PressProbe(std::vector<std::string>* log) : log_(log) {}
+  void OnPointerDown(const ui::PointerEventData& d) override {
+    log_->push_back("down at " + std::to_string(int(d.pressPosition.x)));
+  }
+  void OnPointerUp(const ui::PointerEventData& d) override { log_->push_back("up at " + std::to_string(int(d.position.x))); }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+// A 1080×1920 screen with a canvas at scale 1: canvas units are pixels, the centre is (540, 960).
+class UiInput : public ::testing::Test {
+ protected:
+  UiInput() {
+    engine::Screen::SetSize(1080, 1920);
+    canvas = Node::Create("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    canvas->AddComponent<ui::CanvasScaler>()->referenceResolution = {1080, 1920};
+  }
+
+  // A box of `size` whose centre is `offset` from its parent's centre.
+  Node* Box(Node* parent, const std::string& name, Vector2 offset, Vector2 size) {
+    Node* n = Node::Create(name, parent);
+    n->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, offset, size);
+    n->AddComponent<ui::Image>();
+    return n;
+  }
+  ui::Button* MakeButton(Node* parent, const std::string& name, Vector2 offset, Vector2 size = {200, 100}) {
+    Node* n = Box(parent, name, offset, size);
+    auto* b = n->AddComponent<ui::Button>();
+    b->onClick.AddListener([this, name] { clicks.push_back(name); });
+    return b;
+  }
+  static Vector2 At(Vector2 offsetFromCentre) { return Vector2{540, 960} + offsetFromCentre; }
+  auto& In() { return w.Engine().System<engine::InputSystem>(); }
+  void Down(Vector2 p) {
+    In().FingerDown(0, p);
+    w.Step();
+  }
+  void Move(Vector2 p) {
+    In().FingerMove(0, p);
+    w.Step();
+  }
+  void Up(Vector2 p) {
+    In().FingerUp(0, p);
+    w.Step();
+  }
+  Color DrawnColor(const std::string& source) {
+    const auto* c = w.Engine().System<engine::DrawSystem>().List().FindSource(source);
+    return c ? c->color : Color::Clear();
+  }
+
+  testworld::TestWorld w;
+  Node* canvas = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(UiInput, AClickFiresOnceAndTheButtonTintsWhilePressed) {
+  ui::Button* b = MakeButton(canvas, "Buy", {});
+  w.Step();
+  EXPECT_EQ(DrawnColor("Buy"), b->normalColor);
+
+  Down(At({}));
+  EXPECT_TRUE(clicks.empty());  // a press is not a click
+  EXPECT_EQ(DrawnColor("Buy"), b->pressedColor);
+  w.Frames(3);
+  Up(At({}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
+  EXPECT_EQ(DrawnColor("Buy"), b->normalColor);
+  w.Frames(3);
+  EXPECT_EQ(clicks.size(), 1u);
+
+  testworld::ClickNode(w, b->GetNode());
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UiInput, OnlyAPressAndReleaseOverTheSameButtonClicks) {
+  struct Path {
+    const char* what;
+    std::vector<Vector2> points;  // down at the first, moves through the middle ones, up at the last
+    size_t clicks;
+  };
+  const Vector2 in{}, out{0, 400};
+  const Path paths[] = {
+      {"press and release inside", {in, in}, 1},
+      {"leave before release", {in, out, out}, 0},
+      {"leave and come back", {in, out, in}, 1},
+      {"press outside, release inside", {out, in, in}, 0},
+      {"move and release outside within one frame", {in, out}, 0},
+  };
+  ui::Button* b = MakeButton(canvas, "Buy", {});
+  for (const auto& p : paths) {
+    clicks.clear();
+    Down(At(p.points.front()));
+    for (size_t i = 1; i + 1 < p.points.size(); ++i) Move(At(p.points[i]));
+    In().FingerMove(0, At(p.points.back()));
+    Up(At(p.points.back()));
+    EXPECT_EQ(clicks.size(), p.clicks) << p.what;
+    EXPECT_FALSE(b->IsPointerDown()) << p.what;
+  }
+}
+
+TEST_F(UiInput, TheTopmostElementTakesTheClick) {
+  MakeButton(canvas, "Under", {});
+  ui::Button* over = MakeButton(canvas, "Over", {50, 0});
+  ui::Button* parent = MakeButton(canvas, "Parent", {0, 500});
+  MakeButton(parent->GetNode(), "Child", {}, {50, 50});
+  Node* other = Node::Create("Popups");  // an earlier sibling would be under, but its sortingOrder lifts it
+  other->AddComponent<ui::Canvas>()->sortingOrder = 1;
+  other->SetSiblingIndex(0);
+  MakeButton(other, "PopupButton", {0, -500});
+  MakeButton(canvas, "Hidden", {0, -500});
+  w.Step();
+
+  Down(At({}));
+  Up(At({}));  // both "Under" and "Over" contain the centre
+  Down(At({0, 500}));
+  Up(At({0, 500}));
+  Down(At({0, -500}));
+  Up(At({0, -500}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Over", "Child", "PopupButton"}));
+
+  // Switched off, not a raycast target, or inactive: the pointer reaches what lies beneath.
+  clicks.clear();
+  over->GetComponent<ui::Image>()->raycastTarget = false;
+  other->SetActive(false);
+  Down(At({}));
+  Up(At({}));
+  Down(At({0, -500}));
+  Up(At({0, -500}));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Under", "Hidden"}));
+}
+
+TEST_F(UiInput, AClickOnACaptionReachesItsButton) {
+  ui::Button* b = MakeButton(canvas, "Shop", {});
+  Node* caption = Node::Create("Caption", b->GetNode());
+  caption->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{100, 40});
+  caption->AddComponent<ui::Label>("SHOP");
+  testworld::ClickNode(w, caption);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Shop"});
+  EXPECT_EQ(ui::EventSystem::Current().Raycast(At({})), caption);
+}
+
+TEST_F(UiInput, EveryHandlerOnTheNodeHearsTheEventWithItsPositions) {
+  std::vector<std::string> log;
+  ui::Button* b = MakeButton(canvas, "Buy", {});
+  b->GetNode()->AddComponent<PressProbe>(&log);
+  Down(At({-50, 0}));
+  EXPECT_TRUE(b->IsPointerDown());
+  Move(At({50, 0}));
+  Up(At({60, 0}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down at 490", "up at 600"}));
+  EXPECT_FALSE(b->IsPointerDown());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
+}
+
+TEST_F(UiInput, ABlockingGroupStopsInputAndOneThatDoesNotLetsItThrough) {
+  MakeButton(canvas, "Play", {});
+  Node* blocker = Node::Create("Blocker", canvas);  // a full-screen, invisible input blocker
+  blocker->AddComponent<ui::Image>()->color = Color::Clear();
+  auto* group = blocker->AddComponent<ui::CanvasGroup>();
+  w.Step();
+
+  testworld::ClickNode(w, canvas->Find("Play"));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_TRUE(ui::EventSystem::IsPointerOverUI(At({0, 800})));
+  EXPECT_EQ(w.Engine().System<engine::DrawSystem>().List().FindSource("Blocker"), nullptr);  // invisible
+
+  group->SetBlocksRaycasts(false);
+  testworld::ClickNode(w, canvas->Find("Play"));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+  EXPECT_FALSE(ui::EventSystem::IsPointerOverUI(At({0, 800})));
+  EXPECT_TRUE(ui::EventSystem::IsPointerOverUI(At({})));
+}
+
+TEST_F(UiInput, NonInteractableButtonsIgnoreClicks) {
+  Node* panel = Box(canvas, "Panel", {}, {800, 800});
+  ui::Button* b = MakeButton(panel, "Buy", {});
+  b->SetInteractable(false);
+  testworld::ClickNode(w, b->GetNode());
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(DrawnColor("Buy"), b->disabledColor);
+
+  b->SetInteractable(true);
+  auto* group = panel->AddComponent<ui::CanvasGroup>();
+  group->SetInteractable(false);
+  testworld::ClickNode(w, b->GetNode());
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(b->IsInteractable());
+
+  group->SetInteractable(true);
+  testworld::ClickNode(w, b->GetNode());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
+  EXPECT_EQ(DrawnColor("Buy"), b->normalColor);
+}
+
+TEST_F(UiInput, EnterAndExitFollowTheSubtreeUnderTheFinger) {
+  std::vector<std::string> log;
+  ui::Button* b = MakeButton(canvas, "Button", {});
+  b->GetNode()->AddComponent<HoverProbe>(&log);
+  Node* caption = Node::Create("Caption", b->GetNode());
+  caption->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{50, 50});
+  caption->AddComponent<ui::Label>("GO");
+  caption->AddComponent<HoverProbe>(&log);
+
+  Down(At({}));  // on the caption: both it and its button are entered
+  EXPECT_EQ(log, (std::vector<std::string>{"Caption:enter", "Button:enter"}));
+  Move(At({80, 0}));  // onto the button's own image: only the caption is left
+  EXPECT_EQ(log.back(), "Caption:exit");
+  EXPECT_EQ(log.size(), 3u);
+  Move(At({0, 300}));
+  EXPECT_EQ(log.back(), "Button:exit");
+  Move(At({80, 0}));
+  EXPECT_EQ(log.back(), "Button:enter");
+  Up(At({80, 0}));  // a lifted finger hovers nothing
+  EXPECT_EQ(log.back(), "Button:exit");
+  EXPECT_EQ(log.size(), 6u);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Button"});
+}
+
+TEST_F(UiInput, ListenersCanCloseTheirPopupRebindAndDieWithTheirOwner) {
+  Node* popup = Box(canvas, "Popup", {}, {800, 800});
+  ui::Button* close = MakeButton(popup, "Close", {});
+  close->onClick.AddListener([popup] { popup->SetActive(false); });
+  testworld::ClickNode(w, close->GetNode());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Close"});
+  EXPECT_FALSE(close->IsPointerDown());
+  EXPECT_FALSE(ui::EventSystem::IsPointerOverUI(At({})));
+  popup->SetActive(true);
+
+  // A handler that replaces the button's listeners takes effect from the next click.
+  clicks.clear();
+  close->onClick.RemoveAllListeners();
+  close->onClick.AddListener([this, close] {
+    clicks.push_back("first");
+    close->onClick.RemoveAllListeners();
+    close->onClick.AddListener([this] { clicks.push_back("second"); });
+  });
+  testworld::ClickNode(w, close->GetNode());
+  testworld::ClickNode(w, close->GetNode());
+  EXPECT_EQ(clicks, (std::vector<std::string>{"first", "second"}));
+
+  // A listener owned by a component is dropped once that component is destroyed.
+  clicks.clear();
+  close->onClick.RemoveAllListeners();
+  std::vector<std::string> log;
+  auto* owner = popup->AddComponent<HoverProbe>(&log);
+  close->onClick.AddListener(owner, [this] { clicks.push_back("owned"); });
+  testworld::ClickNode(w, close->GetNode());
+  engine::Destroy(owner);
+  w.Step();
+  EXPECT_EQ(close->onClick.ListenerCount(), 0);
+  testworld::ClickNode(w, close->GetNode());
+  EXPECT_EQ(clicks, std::vector<std::string>{"owned"});
+}
+
+// A 400-wide slider centred on the screen: x 340 (min) to 740 (max).
+class UiSlider : public UiInput {
+ protected:
+  UiSlider() {
+    Node* n = Box(canvas, "Volume", {}, {400, 40});
+    slider = n->AddComponent<ui::Slider>();
+    Node* fill = Node::Create("Fill", n);
+    slider->fillImage = fill->AddComponent<ui::Image>();
+    Node* handle = Box(n, "Handle", {}, {40, 60});
+    slider->handleRect = handle->GetComponent<ui::Rect>();
+    slider->onValueChanged.AddListener([this](float v) { values.push_back(v); });
+  }
+  static Vector2 X(float x) { return {x, 960}; }
+
+  ui::Slider* slider = nullptr;
+  std::vector<float> values;
+};
+
+TEST_F(UiSlider, PressingAndDraggingSetsTheValueAndNotifiesEachChange) {
+  Down(X(440));
+  Move(X(640));
+  Move(X(640));  // no change, no notification
+  Move(X(900));  // past the end: clamped
+  Up(X(900));
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+  EXPECT_FLOAT_EQ(slider->fillImage->FillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(slider->handleRect->anchorMin.x, 1.0f);
+  EXPECT_NEAR(ui::ScreenRectOf(slider->handleRect->GetNode()).Center().x, 740, 1e-3);
+
+  // A move and the release that arrive in the same frame still land.
+  values.clear();
+  Down(X(440));
+  In().FingerMove(0, X(540));
+  Up(X(540));
+  EXPECT_EQ(values, (std::vector<float>{0.25f, 0.5f}));
+
+  // Dragging off the slider's rect keeps control of it.
+  values.clear();
+  Down(X(540));
+  Move({340, 1500});
+  Up({340, 1500});
+  EXPECT_EQ(values, (std::vector<float>{0.0f}));
+}
+
+TEST_F(UiSlider, SetValueClampsAndNotifiesOnChangeOnlyWithoutNotifyNeverDoes) {
+  slider->SetValueWithoutNotify(0.4f);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.4f);
+  EXPECT_FLOAT_EQ(slider->fillImage->FillAmount(), 0.4f);
+  slider->SetValue(0.4f);
+  slider->SetValue(5);
+  EXPECT_EQ(values, std::vector<float>{1.0f});
+  slider->SetValue(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+  EXPECT_EQ(w.Log().Count("Slider on 'Volume': value is not a finite number"), 1);
+
+  values.clear();
+  slider->SetRange(0, 10);
+  slider->SetWholeNumbers(true);
+  EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+  EXPECT_FLOAT_EQ(slider->NormalizedValue(), 0.1f);
+  Down(X(444));  // 2.6 of 10 rounds to 3
+  Up(X(444));
+  EXPECT_EQ(values, std::vector<float>{3.0f});
+  slider->SetRange(5, 2);
+  EXPECT_FLOAT_EQ(slider->MaxValue(), 10);
+  EXPECT_EQ(w.Log().Count("minimum is above maximum"), 1);
+}
+
+TEST_F(UiSlider, ANonInteractableSliderIgnoresThePointer) {
+  slider->SetInteractable(false);
+  Down(X(440));
+  Move(X(640));
+  Up(X(640));
+  EXPECT_TRUE(values.empty());
+  EXPECT_FLOAT_EQ(slider->Value(), 0);
+}
+
+}  // namespace

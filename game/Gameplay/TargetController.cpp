@@ -1,0 +1,69 @@
+#include "Gameplay/TargetController.h"
+
+#include <algorithm>
+
+#include "Managers/GameManager.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+void TargetController::OnCreate() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(GetNode());
+    return;
+  }
+  Instance = this;
+  spriteRenderer = GetComponent<engine::SpriteRenderer>();
+}
+
+void TargetController::OnStart() {
+  if (Instance.Get() != this) return;
+  RefreshLevel();
+  RefreshArt();
+}
+
+void TargetController::RefreshLevel() {
+  const TargetLevelData* record = GameManager::Instance ? GameManager::Instance->GetCurrentTargetLevelData() : nullptr;
+  if (record)
+    currentLevelData = *record;
+  else
+    currentLevelData.reset();
+  clickStateIndex = 0;
+  RefreshArt();
+}
+
+void TargetController::SetMultiplier(std::int32_t multiplier) {
+  if (multiplier == currentMultiplier) return;
+  currentMultiplier = multiplier;
+  clickStateIndex = 0;
+  RefreshArt();
+}
+
+bool TargetController::UsesClickSprites() const {
+  return currentLevelData && currentLevelData->level == 1 && !currentLevelData->clickSprites.empty();
+}
+
+void TargetController::SetClickState(std::int32_t index) {
+  if (!currentLevelData || !spriteRenderer) return;
+  if (UsesClickSprites()) {
+    const auto last = static_cast<std::int32_t>(currentLevelData->clickSprites.size()) - 1;
+    clickStateIndex = std::clamp(index, 0, last);
+    spriteRenderer->SetSprite(currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)]);
+  } else {
+    RefreshArt();
+  }
+}
+
+void TargetController::RefreshArt() {
+  if (!currentLevelData || !spriteRenderer) return;
+  if (UsesClickSprites()) {
+    const auto last = static_cast<std::int32_t>(currentLevelData->clickSprites.size()) - 1;
+    clickStateIndex = std::clamp(clickStateIndex, 0, last);
+    spriteRenderer->SetSprite(currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)]);
+    return;
+  }
+  switch (currentMultiplier) {
+    case 2: spriteRenderer->SetSprite(currentLevelData->artX2); break;
+    case 4: spriteRenderer->SetSprite(currentLevelData->artX4); break;
+    default: spriteRenderer->SetSprite(currentLevelData->artX1); break;
+  }
+}

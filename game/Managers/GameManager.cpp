@@ -1,0 +1,177 @@
+#include "Managers/GameManager.h"
+
+#include "DataManager.h"
+#include "DataPrefs/LongPrefs.h"
+#include "Gameplay/PowerSliderController.h"
+#include "Gameplay/TargetController.h"
+#include "Managers/AudioManager.h"
+#include "Managers/Const.h"
+#include "Managers/ScoreMath.h"
+#include "Managers/UIManager.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+
+void GameManager::OnCreate() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(GetNode());
+    return;
+  }
+  Instance = this;
+  LoadData();
+  EvaluateTargetLevel(false);
+  LoadSelectedTargetIndex();
+}
+
+void GameManager::OnStart() {
+  if (Instance.Get() != this) return;
+  if (UIManager::Instance) UIManager::Instance->Init(score, clickPower, scorePerSecond);
+  if (TargetController::Instance) TargetController::Instance->RefreshLevel();
+  // The open-game native popup and the app-open arming join here once the ad services exist.
+}
+
+void GameManager::OnUpdate() {
+  if (Instance.Get() != this) return;
+  HandleEnergyPerSecond();
+}
+
+void GameManager::LoadData() {
+  score = LoadLong(Const::TOTAL_SCORE, 0);
+  maxScoreReached = LoadLong(Const::MAX_SCORE_REACHED, 0);
+  clickPower = LoadLong(Const::SCORE_PER_CLICK, 1);
+  scorePerSecond = LoadLong(Const::SCORE_PER_SECOND, 0);
+}
+
+std::int64_t GameManager::LoadLong(const char* key, std::int64_t defaultValue) {
+  return Nubrix::Framework::LoadLong(key, defaultValue);
+}
+
+void GameManager::SaveScore() {
+  Nubrix::Framework::SaveLong(Const::TOTAL_SCORE, score);
+  Nubrix::Framework::SaveLong(Const::MAX_SCORE_REACHED, maxScoreReached);
+}
+
+void GameManager::SaveStats() {
+  Nubrix::Framework::SaveLong(Const::SCORE_PER_CLICK, clickPower);
+  Nubrix::Framework::SaveLong(Const::SCORE_PER_SECOND, scorePerSecond);
+}
+
+std::int32_t GameManager::CurrentMultiplier() const {
+  return PowerSliderController::Instance ? PowerSliderController::Instance->CurrentMultiplier() : 1;
+}
+
+void GameManager::HandleEnergyPerSecond() {
+  if (scorePerSecond <= 0) return;
+  energyTimer += engine::Time::DeltaTime();
+  if (energyTimer < kIncomePeriod) return;
+  // One payout per frame however long it was; the rest of the time is dropped.
+  AddScore(ScoreMath::Multiply(CurrentMultiplier(), scorePerSecond));
+  energyTimer = 0;
+}
+
+void GameManager::OnClick() {
+  if (!canPlay) return;
+  // The multiplier in force before this tap; the slider step may change it for the next one.
+  AddScore(ScoreMath::Multiply(CurrentMultiplier(), clickPower));
+  if (PowerSliderController::Instance) PowerSliderController::Instance->AddByClick();
+}
+
+std::int64_t GameManager::GetClickScore() const { return ScoreMath::Multiply(CurrentMultiplier(), clickPower); }
+
+void GameManager::AddScore(std::int64_t amount) {
+  score = ScoreMath::Add(score, amount);
+  if (UIManager::Instance) UIManager::Instance->UpdateScore(score);
+  if (score > maxScoreReached) {
+    maxScoreReached = score;
+    EvaluateTargetLevel(true);
+  }
+  SaveScore();
+}
+
+void GameManager::Spend(std::int64_t cost) {
+  score = ScoreMath::Subtract(score, cost);
+  if (UIManager::Instance) UIManager::Instance->UpdateScore(score);
+  SaveScore();
+}
+
+void GameManager::AddClickPower(std::int64_t amount) {
+  clickPower = ScoreMath::Add(clickPower, amount);
+  if (UIManager::Instance) UIManager::Instance->UpdateScorePerClick(clickPower);
+  SaveStats();
+}
+
+void GameManager::AddEnergyPerSecond(std::int64_t amount) {
+  scorePerSecond = ScoreMath::Add(scorePerSecond, amount);
+  if (UIManager::Instance) UIManager::Instance->UpdateScorePerSecond(scorePerSecond);
+  SaveStats();
+}
+
+void GameManager::SetTouchClickEnabled(bool enabled) {
+  if (!touchClick) return;
+  for (auto* collider : touchClick->GetNode()->GetComponentsInChildren<engine::Collider2D>(true))
+    collider->SetEnabled(enabled);
+}
+
+std::int32_t GameManager::LevelCount() const {
+  return targetLevelConfig ? static_cast<std::int32_t>(targetLevelConfig->levels.size()) : 0;
+}
+
+bool GameManager::IsUnlockedSkin(std::int32_t index) const {
+  auto* data = Nubrix::Framework::DataManager::Instance();
+  // A record still being built has no game-play part yet: nothing is unlocked through it.
+  return data && data->Data().gamePlayPref && data->Data().gamePlayPref->IsUnlocked(index);
+}
+
+void GameManager::EvaluateTargetLevel(bool playUnlockSfx) {
+  if (LevelCount() == 0) return;
+  const std::int32_t old = currentTargetLevelIndex;
+  // The last qualifying position wins, so an unsorted list still gives the highest one.
+  for (std::int32_t i = 0; i < LevelCount(); ++i)
+    if (maxScoreReached >= targetLevelConfig->levels[static_cast<std::size_t>(i)].unlockScore)
+      currentTargetLevelIndex = i;
+  if (currentTargetLevelIndex == old || !TargetController::Instance) return;
+  TargetController::Instance->RefreshLevel();
+  if (!playUnlockSfx) return;
+  if (AudioManager::Instance) AudioManager::Instance->PlaySfx(AudioManager::SfxType::UnlockLevel);
+  // The new-skin popup opens here once the popup screens exist.
+}
+
+void GameManager::LoadSelectedTargetIndex() {
+  selectedTargetLevelIndex = currentTargetLevelIndex;
+  if (LevelCount() == 0 || !engine::Prefs::HasKey(SELECTED_TARGET_KEY)) return;
+  std::int32_t value = engine::Prefs::GetInt(SELECTED_TARGET_KEY, currentTargetLevelIndex);
+  // A skin the game record unlocked (the special skin) counts as much as one unlocked by score.
+  const bool valid = value >= 0 && value < LevelCount() &&
+                     (targetLevelConfig->levels[static_cast<std::size_t>(value)].unlockScore <= maxScoreReached ||
+                      IsUnlockedSkin(value));
+  if (!valid) value = currentTargetLevelIndex;
+  selectedTargetLevelIndex = value;
+}
+
+void GameManager::RepairSelection() {
+  if (selectedTargetLevelIndex < 0 || selectedTargetLevelIndex >= LevelCount())
+    selectedTargetLevelIndex = currentTargetLevelIndex;
+}
+
+std::int32_t GameManager::GetCurrentTargetLevelIndex() {
+  if (LevelCount() == 0) return 0;
+  RepairSelection();
+  return selectedTargetLevelIndex;
+}
+
+const TargetLevelData* GameManager::GetCurrentTargetLevelData() {
+  if (LevelCount() == 0) return nullptr;
+  RepairSelection();
+  if (selectedTargetLevelIndex < 0 || selectedTargetLevelIndex >= LevelCount()) return nullptr;
+  return &targetLevelConfig->levels[static_cast<std::size_t>(selectedTargetLevelIndex)];
+}
+
+void GameManager::SetSelectedTargetLevelIndex(std::int32_t index) {
+  if (index < 0 || index >= LevelCount()) return;
+  if (maxScoreReached < targetLevelConfig->levels[static_cast<std::size_t>(index)].unlockScore &&
+      !IsUnlockedSkin(index))
+    return;
+  selectedTargetLevelIndex = index;
+  engine::Prefs::SetInt(SELECTED_TARGET_KEY, index);
+  engine::Prefs::Save();
+}

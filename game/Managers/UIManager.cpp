@@ -1,0 +1,81 @@
+#include "Managers/UIManager.h"
+
+#include "UIGame/ButtonAutoClick.h"
+#include "UIGame/TextAutoClick.h"
+#include "engine/Engine.h"
+#include "engine/Node.h"
+
+void UIManager::OnCreate() {
+  if (Instance && Instance.Get() != this) {
+    engine::Destroy(GetNode());
+    return;
+  }
+  Instance = this;
+  if (btnSetting) btnSetting->onClick.AddListener(this, [this] { ButtonSetting(); });
+  if (btnShop) btnShop->onClick.AddListener(this, [this] { ButtonShop(); });
+  if (btnSkin) btnSkin->onClick.AddListener(this, [this] { ButtonSkin(); });
+  if (btnAutoClick) {
+    btnAutoClick->onClick.AddListener(this, [this] { ButtonReward(); });
+    buttonAutoClick = btnAutoClick->GetComponent<ButtonAutoClick>();
+  }
+}
+
+void UIManager::Init(std::int64_t score, std::int64_t scorePerClick, std::int64_t scorePerSecond) {
+  UpdateScore(score);
+  UpdateScorePerClick(scorePerClick);
+  UpdateScorePerSecond(scorePerSecond);
+}
+
+void UIManager::UpdateScore(std::int64_t score) {
+  if (scoreText) scoreText->SetText(FormatWithDots(score));
+}
+
+void UIManager::UpdateScorePerClick(std::int64_t value) {
+  if (scorePerClickText) scorePerClickText->SetText("  SPC: + " + FormatWithDots(value));
+}
+
+void UIManager::UpdateScorePerSecond(std::int64_t value) {
+  if (scorePerSecondText) scorePerSecondText->SetText("  SPS: + " + FormatWithDots(value));
+}
+
+// The shop, settings and skin gallery popups are not built yet; these open them once they are.
+void UIManager::ButtonShop() {}
+void UIManager::ButtonSetting() {}
+void UIManager::ButtonSkin() {}
+// The auto-click reward needs the ads facade, which is not built yet.
+void UIManager::ButtonReward() {}
+
+void UIManager::SetRewardButtonVisible(bool visible) {
+  if (!btnAutoClick) return;
+  btnAutoClick->GetNode()->SetActive(visible);
+  if (visible && buttonAutoClick) buttonAutoClick->DisableAnim();
+}
+
+void UIManager::HideButtonAutoClick() {
+  SetRewardButtonVisible(false);
+  if (textAutoClick) textAutoClick->Show(-1);
+}
+
+void UIManager::SetAnimButtonAutoClick(const std::string& str) {
+  if (buttonAutoClick) buttonAutoClick->SetTriggerAnim(str);
+}
+
+std::string UIManager::FormatWithDots(std::int64_t value) {
+  if (value == 0) return "0";
+  // The magnitude as unsigned, so the most negative value has one too.
+  std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  char digits[20];
+  int n = 0;
+  while (magnitude > 0) {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  }
+  std::string out;
+  out.reserve(static_cast<std::size_t>(n + n / 3 + 1));
+  if (value < 0) out.push_back('-');
+  for (int i = n - 1; i >= 0; --i) {
+    out.push_back(digits[i]);
+    if (i > 0 && i % 3 == 0) out.push_back('.');
+  }
+  return out;
+}

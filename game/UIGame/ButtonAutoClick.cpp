@@ -1,0 +1,26 @@
+#include "UIGame/ButtonAutoClick.h"
+
+#include "engine/Node.h"
+
+void ButtonAutoClick::OnCreate() { anim = GetComponent<engine::Animator>(); }
+
+void ButtonAutoClick::DisableAnim() {
+  // Each showing restarts the rest from its beginning.
+  if (rest) StopRoutine(rest);
+  rest = StartRoutine(RestAnim());
+}
+
+engine::Routine ButtonAutoClick::RestAnim() {
+  if (anim) anim->SetEnabled(false);
+  co_await engine::Wait(kRestSeconds);
+  if (anim) anim->SetEnabled(true);
+  SetTriggerAnim("IdleReward");
+}
+
+void ButtonAutoClick::SetTriggerAnim(const std::string& animName) {
+  if (!anim || !anim->Enabled() || IsPlaying(animName)) return;
+  anim->ResetTrigger(animName);
+  anim->SetTrigger(animName);
+}
+
+bool ButtonAutoClick::IsPlaying(const std::string& animName) const { return anim && anim->IsInState(animName); }

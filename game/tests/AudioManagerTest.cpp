@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "GameScene.h"
+
+using gametest::GameScene;
+using gametest::SceneOptions;
+
+namespace {
+
+TEST(AudioManagerTest, IdleMusicLoopsFromTheStartAndSwitchesToBattleAtX4) {
+  testworld::TestWorld w;
+  SceneOptions o;
+  o.decreaseSpeed = 0;
+  GameScene s(w, o);
+  w.Step();
+  EXPECT_FLOAT_EQ(s.audio->BgmVolume(), 0.7f);
+  EXPECT_FLOAT_EQ(s.audio->SfxVolume(), 0.7f);
+  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{"idle"});
+  EXPECT_TRUE(s.bgm->Loop());
+  for (int i = 0; i < 17; ++i) s.Tap();  // ×2 on the way: Idle is not restarted
+  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{"idle"});
+  s.Tap();
+  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{"idle", "battle"}));
+  EXPECT_EQ(s.backgroundRenderer->GetSprite(), gametest::Art("bg_x4"));
+
+  s.slider->decreaseSpeed = 0.1f;
+  w.Advance(1.05);  // back to ×2: Idle from its beginning
+  EXPECT_EQ(s.Multiplier(), 2);
+  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{"idle", "battle", "idle"}));
+  EXPECT_EQ(s.backgroundRenderer->GetSprite(), gametest::Art("bg"));
+  w.Advance(3.1);  // ×1 keeps Idle playing
+  EXPECT_EQ(s.Multiplier(), 1);
+  EXPECT_EQ(s.MusicStarts().size(), 3u);
+}
+
+TEST(AudioManagerTest, StoppedMusicStaysSilentForTheSameTrack) {
+  testworld::TestWorld w;
+  GameScene s(w);
+  w.Step();
+  s.audio->StopBgm();
+  s.audio->PlayBgm(AudioManager::BgmType::Idle);
+  EXPECT_FALSE(s.bgm->IsPlaying());
+  s.audio->PlayBgm(AudioManager::BgmType::Battle);
+  EXPECT_TRUE(s.bgm->IsPlaying());
+  EXPECT_EQ(s.bgm->Clip(), s.battleClip);
+}
+
+TEST(AudioManagerTest, VolumesAreClampedAndStoredWithoutFlushing) {
+  testworld::TestWorld w;
+  GameScene s(w);
+  w.Step();
+  s.audio->SetSfxVolume(1.5f);
+  s.audio->SetBgmVolume(-0.2f);
+  EXPECT_EQ(s.audio->SfxVolume(), 1.0f);
+  EXPECT_EQ(s.audio->BgmVolume(), 0.0f);
+  EXPECT_EQ(s.sfx->Volume(), 1.0f);
+  EXPECT_EQ(s.bgm->Volume(), 0.0f);
+  EXPECT_EQ(engine::Prefs::GetFloat("SFX_VOLUME", -1), 1.0f);
+  EXPECT_EQ(engine::Prefs::GetFloat("BGM_VOLUME", -1), 0.0f);
+  EXPECT_EQ(w.Storage().Stored().count("SFX_VOLUME"), 0u);
+  s.audio->SetSfxVolume(std::nanf(""));
+  EXPECT_EQ(s.audio->SfxVolume(), 0.0f);
+}
+
+TEST(AudioManagerTest, EffectsPlayAtTheSquareOfTheirVolumeAndOnlyTheFirstClipOfAType) {
+  testworld::TestWorld w({.stored = {{"SFX_VOLUME", 0.5f}}});
+  GameScene s(w);
+  auto other = std::make_shared<engine::AudioClip>("other", "sounds/other.wav", 1.0f);
+  s.audio->sfxList = {{AudioManager::SfxType::Buy, nullptr},
+                      {AudioManager::SfxType::Buy, s.unlockClip},
+                      {AudioManager::SfxType::Buy, other}};
+  w.Step();
+  s.audio->PlaySfx(AudioManager::SfxType::Buy);
+  s.audio->PlaySfx(AudioManager::SfxType::Click);  // no clip: silent
+  auto shots = s.Audio().CallsOf(engine::RecordingAudioBackend::Kind::OneShot, s.sfx->Id());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].clip, "unlock");
+  EXPECT_FLOAT_EQ(shots[0].volume, 0.25f);
+}
+
+TEST(AudioManagerTest, StoredVolumesAreAppliedOnCreation) {
+  testworld::TestWorld w({.stored = {{"BGM_VOLUME", 0.3f}}});
+  GameScene s(w);
+  EXPECT_FLOAT_EQ(s.audio->BgmVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(s.bgm->Volume(), 0.3f);
+  EXPECT_FLOAT_EQ(s.sfx->Volume(), 0.7f);
+}
+
+}  // namespace

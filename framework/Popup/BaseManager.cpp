@@ -1,0 +1,12 @@
+#include "Popup/BaseManager.h"
+
+#include "engine/Node.h"
+
+namespace Nubrix::Framework {
+
+void BaseManager::OnCreate() {
+  if (!Group) Group = GetNode();
+  GetAllChilds();
+}
+
+}  // namespace Nubrix::Framework

@@ -1,6 +1,8 @@
 // Cost of one engine frame with a busy scene: 1,000 updating components, 200 waiting routines and 200 tweens.
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <memory>
 
 #include "engine/Engine.h"
@@ -39,7 +41,10 @@ void BM_FrameBusyScene(benchmark::State& state) {
     }
   }
   e.Tick(1.0 / 60);
+  const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) e.Tick(1.0 / 60);
+  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
+                             static_cast<double>(state.iterations());
   state.counters["routines"] = e.RunningRoutineCount();
   state.counters["tweens"] = e.Tweens().ActiveCount();
 }

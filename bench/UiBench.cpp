@@ -2,6 +2,8 @@
 // finger held on it (the pointer is hit-tested every frame while down).
 #include <benchmark/benchmark.h>
 
+#include "AllocCounter.h"
+
 #include <string>
 
 #include "engine/DrawSystem.h"
@@ -60,7 +62,10 @@ void BM_UiFrame(benchmark::State& state) {
   const bool fingerDown = state.range(0) != 0;
   if (fingerDown) engine::Input::System().FingerDown(0, {540, 10});  // near the bottom: a deep search
   e.Tick(1.0 / 60);
+  const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) e.Tick(1.0 / 60);
+  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
+                             static_cast<double>(state.iterations());
   state.counters["commands"] = static_cast<double>(e.System<engine::DrawSystem>().List().Commands().size());
 }
 BENCHMARK(BM_UiFrame)->Arg(0)->Arg(1)->ArgName("fingerDown")->Unit(benchmark::kMicrosecond);
@@ -72,7 +77,10 @@ void BM_UiRaycast(benchmark::State& state) {
   BuildShop();
   e.Tick(1.0 / 60);
   auto& events = ui::EventSystem::Current();
+  const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(events.Raycast({540, 10}));
+  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
+                             static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiRaycast)->Unit(benchmark::kMicrosecond);
 

@@ -6,6 +6,8 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Renderer.h"
+#include "KindCache.h"
+#include "SmallSort.h"
 
 namespace engine {
 
@@ -53,8 +55,8 @@ void DrawSystem::Build() {
   // A contributor may unregister itself (or another) while adding commands: walk a snapshot, and skip
   // any that left the list meanwhile.
   contributorScratch_ = contributors_;
-  std::stable_sort(contributorScratch_.begin(), contributorScratch_.end(),
-                   [](DrawContributor* a, DrawContributor* b) { return a->DrawOrder() < b->DrawOrder(); });
+  detail::StableSortSmall(contributorScratch_.begin(), contributorScratch_.end(),
+                          [](DrawContributor* a, DrawContributor* b) { return a->DrawOrder() < b->DrawOrder(); });
   std::size_t next = 0;
   auto runContributors = [&](bool beneathWorld) {
     for (; next < contributorScratch_.size(); ++next) {
@@ -70,9 +72,9 @@ void DrawSystem::Build() {
   Engine::Current().CollectLiveComponents(componentScratch_);
   rendererScratch_.clear();
   for (Component* c : componentScratch_)
-    if (auto* r = dynamic_cast<const Renderer*>(c)) rendererScratch_.push_back(r);
-  std::stable_sort(rendererScratch_.begin(), rendererScratch_.end(),
-                   [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    if (auto* r = detail::FastCast<Renderer>(c)) rendererScratch_.push_back(r);
+  detail::StableSortSmall(rendererScratch_.begin(), rendererScratch_.end(),
+                          [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Renderer* r : rendererScratch_) r->AddDrawCommands(list_);
 
   // Contributors registered during the world pass wait for the next frame, like everything added mid-step.

@@ -19,6 +19,36 @@ Engine* g_current = nullptr;
 // A routine or call resumes in a later frame than the one it was suspended in.
 constexpr double kTimeSlack = 1e-6;
 
+// A vector borrowed from a per-thread pool for one pass, handed back (emptied, capacity kept) when the pass ends.
+// Passes nest (a hook may activate a node, which refreshes a subtree), so each borrower gets its own buffer;
+// after the first frames no pass allocates for its snapshot.
+template <class T>
+class Scratch {
+ public:
+  Scratch() {
+    auto& pool = Pool();
+    if (!pool.empty()) {
+      items_ = std::move(pool.back());
+      pool.pop_back();
+    }
+  }
+  ~Scratch() {
+    items_.clear();
+    Pool().push_back(std::move(items_));
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  std::vector<T>& operator*() { return items_; }
+  std::vector<T>* operator->() { return &items_; }
+
+ private:
+  static std::vector<std::vector<T>>& Pool() {
+    thread_local std::vector<std::vector<T>> pool;
+    return pool;
+  }
+  std::vector<T> items_;
+};
+
 std::string DefaultAssetDir() {
   if (const char* env = std::getenv("TAPGAME_ASSET_DIR"); env && *env) return env;
   return TAPGAME_DEFAULT_ASSET_DIR;
@@ -55,7 +85,9 @@ Engine::~Engine() {
   tweens_->Clear();
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
   scenes_.clear();
+  systemCache_.clear();  // from here on, lookups go to the map as it empties
   systems_.clear();
+  systemCache_.clear();
   g_current = saved == this ? previous_ : saved;
 }
 
@@ -88,10 +120,11 @@ void Engine::Tick(double realSeconds) {
   time_.unscaledTime += realSeconds;
   time_.time += realSeconds * time_.timeScale;
 
-  // 2. input
+  // 2. input (over a snapshot: a system made during the step joins next frame)
   {
-    auto order = systemOrder_;
-    for (auto* s : order) s->Input();
+    Scratch<EngineSystem*> order;
+    order->assign(systemOrder_.begin(), systemOrder_.end());
+    for (auto* s : *order) s->Input();
   }
   // 3. starts, updates
   RunStarts();
@@ -115,8 +148,9 @@ void Engine::Tick(double realSeconds) {
   tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   // 6. draw
   {
-    auto order = systemOrder_;
-    for (auto* s : order) s->Draw();
+    Scratch<EngineSystem*> order;
+    order->assign(systemOrder_.begin(), systemOrder_.end());
+    for (auto* s : *order) s->Draw();
   }
   // 7. end of frame
   RunRoutines(true);
@@ -131,7 +165,8 @@ void Engine::Tick(double realSeconds) {
 
 void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
   // Iterative walk keeps deep trees off the call stack.
-  std::vector<const Node*> stack;
+  Scratch<const Node*> stackBuffer;
+  std::vector<const Node*>& stack = *stackBuffer;
   for (auto& scene : scenes_) {
     for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
@@ -146,7 +181,8 @@ void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
 }
 
 void Engine::RunStarts() {
-  std::vector<Ref<Component>> queue;
+  Scratch<Ref<Component>> queueBuffer;
+  std::vector<Ref<Component>>& queue = *queueBuffer;
   queue.swap(startQueue_);
   for (auto& ref : queue) {
     Component* c = ref.Get();
@@ -170,7 +206,8 @@ void Engine::RunUpdates() {
 }
 
 void Engine::Broadcast(const std::function<void(Component*)>& call) {
-  std::vector<Component*> list;
+  Scratch<Component*> listBuffer;
+  std::vector<Component*>& list = *listBuffer;
   CollectLiveComponents(list);
   for (Component* c : list)
     if (c->live_) call(c);
@@ -228,7 +265,9 @@ void Engine::RefreshComponent(Component* c) {
 void Engine::RefreshActive(Node* node) {
   if (buildDepth_ > 0) {
     // Hooks are held: just keep the flags right; the build pass runs the hooks.
-    std::vector<Node*> stack{node};
+    Scratch<Node*> stackBuffer;
+    std::vector<Node*>& stack = *stackBuffer;
+    stack.push_back(node);
     while (!stack.empty()) {
       Node* n = stack.back();
       stack.pop_back();
@@ -238,20 +277,24 @@ void Engine::RefreshActive(Node* node) {
     return;
   }
   // Snapshot the subtree in tree order; hooks may change the tree while we walk it.
-  std::vector<Ref<Node>> order;
-  std::vector<Node*> stack{node};
+  Scratch<Ref<Node>> orderBuffer;
+  Scratch<Node*> stackBuffer;
+  std::vector<Ref<Node>>& order = *orderBuffer;
+  std::vector<Node*>& stack = *stackBuffer;
+  stack.push_back(node);
   while (!stack.empty()) {
     Node* n = stack.back();
     stack.pop_back();
     order.emplace_back(n);
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
   }
+  Scratch<Ref<Component>> compsBuffer;
+  std::vector<Ref<Component>>& comps = *compsBuffer;
   for (auto& ref : order) {
     Node* n = ref.Get();
     if (!n) continue;
     n->activeInHierarchy_ = n->activeSelf_ && (!n->parent_ || n->parent_->activeInHierarchy_);
-    std::vector<Ref<Component>> comps;
-    comps.reserve(n->components_.size());
+    comps.clear();
     for (auto& c : n->components_) comps.emplace_back(c.get());
     for (auto& cref : comps)
       if (Component* c = cref.Get(); c && c->node_ == n) RefreshComponent(c);
@@ -323,8 +366,11 @@ void Engine::Destroy(Object* object, float delaySeconds) {
 void Engine::DestroyNow(Object* object) {
   if (auto* node = dynamic_cast<Node*>(object)) {
     // Disable the subtree (OnDisable), then OnDestroy for what was created, then free it.
-    std::vector<Node*> order;
-    std::vector<Node*> stack{node};
+    Scratch<Node*> orderBuffer;
+    Scratch<Node*> stackBuffer;
+    std::vector<Node*>& order = *orderBuffer;
+    std::vector<Node*>& stack = *stackBuffer;
+    stack.push_back(node);
     while (!stack.empty()) {
       Node* n = stack.back();
       stack.pop_back();
@@ -359,8 +405,9 @@ void Engine::DestroyNow(Object* object) {
 void Engine::FlushDestroys() {
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty()) {
-    auto queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
+    Scratch<Ref<Object>> queueBuffer;
+    std::vector<Ref<Object>>& queue = *queueBuffer;
+    queue.swap(destroyQueue_);
     for (auto& ref : queue)
       if (Object* o = ref.Get()) DestroyNow(o);
   }
@@ -468,7 +515,8 @@ bool Engine::IsInvoking(const Component* owner, std::string_view name) const {
 
 void Engine::RunInvokes() {
   const std::size_t count = invokes_.size();
-  std::vector<std::function<void()>> due;
+  Scratch<std::function<void()>> dueBuffer;
+  std::vector<std::function<void()>>& due = *dueBuffer;
   for (std::size_t i = 0; i < count; ++i) {
     auto& inv = invokes_[i];
     if (inv.cancelled || !inv.ownerToken->object) {

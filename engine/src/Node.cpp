@@ -15,7 +15,12 @@ struct Affine {
 
   static Affine Local(Vector3 pos, float degrees, Vector3 scale) {
     float r = degrees * 3.14159265358979f / 180.0f;
-    float cs = std::cos(r), sn = std::sin(r);
+    // Most nodes are not turned: skip the trigonometry (cos ±0 is 1 and sin ±0 is ±0, so the result is the same).
+    float cs = 1, sn = r;
+    if (degrees != 0) {
+      cs = std::cos(r);
+      sn = std::sin(r);
+    }
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y, pos.z};
   }
   Affine operator*(const Affine& o) const {
@@ -31,12 +36,18 @@ struct Affine {
   }
 };
 
+// Composed from the root down, as identity * root * ... * n. This runs for every sprite drawn and every collider
+// tested, so the chain sits in a stack buffer; a chain deeper than it composes the part above first.
 Affine WorldOf(const Node* n) {
-  Affine m;
-  std::vector<const Node*> chain;
-  for (; n; n = n->Parent()) chain.push_back(n);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    m = m * Affine::Local((*it)->LocalPosition(), (*it)->LocalRotation(), (*it)->LocalScale());
+  constexpr int kBuffer = 32;
+  const Node* chain[kBuffer];
+  int count = 0;
+  for (; n && count < kBuffer; n = n->Parent()) chain[count++] = n;
+  Affine m = n ? WorldOf(n) : Affine{};
+  while (count > 0) {
+    const Node* at = chain[--count];
+    m = m * Affine::Local(at->LocalPosition(), at->LocalRotation(), at->LocalScale());
+  }
   return m;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "DrawKey.h"
 
 namespace engine {
 namespace {
@@ -94,23 +95,21 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::AddDrawCommands(DrawList& list) const {
   if (particles_.empty()) return;
-  const std::string key = sprite.DrawKey();
   const std::string& name = GetNode()->GetName();
   for (const Particle& p : particles_) {
-    DrawCommand c;
+    DrawCommand& c = list.Emplace();
     c.kind = sprite.IsEmpty() ? DrawKind::Rect : DrawKind::Sprite;
     c.space = DrawSpace::World;
     c.center = p.position;
     c.size = {p.size, p.size};
     c.color = startColor;
     if (fadeOut) c.color.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
-    c.sprite = key;
-    c.source = name;
+    detail::AssignDrawKey(sprite, c.sprite);
+    c.source.assign(name);
     if (!sprite.IsEmpty()) {
       c.uvMin = sprite.UvMin();
       c.uvMax = sprite.UvMax();
     }
-    list.Add(std::move(c));
   }
 }
 

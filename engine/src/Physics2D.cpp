@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
+#include "KindCache.h"
 
 namespace engine {
 namespace {
@@ -31,18 +32,23 @@ bool Takes(const Collider2D* c, int mask) {
 }
 
 int DrawLevel(const Collider2D* c) {
-  const Renderer* r = c->GetNode()->GetComponent<Renderer>();
+  const Renderer* r = detail::FastGetComponent<Renderer>(c->GetNode());
   return r ? r->sortingOrder : 0;
+}
+
+int ComponentIndex(const Collider2D* c) {
+  const auto& comps = c->GetNode()->Components();
+  int index = 0;
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    if (comps[i].get() == c) index = static_cast<int>(i);
+  return index;
 }
 
 // The collider's place in a pre-order walk of all scenes: scene, root, child indices, then component index.
 void ScenePath(const Collider2D* c, std::vector<int>& out) {
   out.clear();
   const Node* n = c->GetNode();
-  const auto& comps = n->Components();
-  int compIndex = 0;
-  for (std::size_t i = 0; i < comps.size(); ++i)
-    if (comps[i].get() == c) compIndex = static_cast<int>(i);
+  const int compIndex = ComponentIndex(c);
   for (const Node* p = n; p; p = p->Parent()) out.push_back(p->SiblingIndex());
   int sceneIndex = 0;
   const auto& scenes = Engine::Current().Scenes();
@@ -60,6 +66,11 @@ void ScenePath(const Collider2D* c, std::vector<int>& out) {
 bool OnTop(const Collider2D* a, const Collider2D* b) {
   int la = DrawLevel(a), lb = DrawLevel(b);
   if (la != lb) return la > lb;
+  // Targets usually share a node or a parent: there the scene paths differ only in the last step.
+  const Node* na = a->GetNode();
+  const Node* nb = b->GetNode();
+  if (na == nb) return ComponentIndex(a) > ComponentIndex(b);
+  if (na->Parent() && na->Parent() == nb->Parent()) return na->SiblingIndex() > nb->SiblingIndex();
   static thread_local std::vector<int> pa, pb;
   ScenePath(a, pa);
   ScenePath(b, pb);

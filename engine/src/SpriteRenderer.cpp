@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Node.h"
+#include "DrawKey.h"
 
 namespace engine {
 
@@ -22,20 +23,19 @@ void SpriteRenderer::AddDrawCommands(DrawList& list) const {
   // The pivot is the node's point; the centre sits away from it, mirrored with the flips.
   Vector2 pivot = sprite.Pivot();
   Vector3 local{(0.5f - pivot.x) * size.x * (flipX ? -1.0f : 1.0f), (0.5f - pivot.y) * size.y * (flipY ? -1.0f : 1.0f), 0};
-  DrawCommand c;
+  DrawCommand& c = list.Emplace();
   c.kind = DrawKind::Sprite;
   c.space = DrawSpace::World;
   c.center = (local.x == 0 && local.y == 0 ? n->Position() : n->TransformPoint(local)).XY();
   c.size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
   c.rotation = n->Rotation();
   c.color = color;
-  c.sprite = sprite.DrawKey();
-  c.source = n->GetName();
+  detail::AssignDrawKey(sprite, c.sprite);
+  c.source.assign(n->GetName());
   c.uvMin = sprite.UvMin();
   c.uvMax = sprite.UvMax();
   c.flipX = fx;
   c.flipY = fy;
-  list.Add(std::move(c));
 }
 
 }  // namespace engine

@@ -12,13 +12,16 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
+#include "DrawKey.h"
+#include "KindCache.h"
+#include "SmallSort.h"
 
 namespace engine::ui {
 
 // ---------------------------------------------------------------- Canvas, CanvasScaler
 
 float Canvas::ScaleFactor() const {
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  const CanvasScaler* scaler = engine::detail::FastGetComponent<CanvasScaler>(GetNode());
   return scaler ? scaler->ScaleFactor() : 1.0f;
 }
 
@@ -43,7 +46,7 @@ float CanvasScaler::ScaleFactor() const {
 Canvas* CanvasOf(const Node* node) {
   Canvas* outer = nullptr;
   for (const Node* n = node; n; n = n->Parent())
-    if (auto* c = n->GetComponent<Canvas>()) outer = c;
+    if (auto* c = engine::detail::FastGetComponent<Canvas>(n)) outer = c;
   return outer;
 }
 
@@ -60,7 +63,7 @@ PixelRect Rect::ScreenRect() const { return ResolveFrame(GetNode()).rect; }
 UiFrame Rect::Frame() const { return ResolveFrame(GetNode()); }
 
 UiFrame CanvasFrame(const Node* canvasNode) {
-  const Canvas* canvas = canvasNode ? canvasNode->GetComponent<Canvas>() : nullptr;
+  const Canvas* canvas = canvasNode ? engine::detail::FastGetComponent<Canvas>(canvasNode) : nullptr;
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   UiFrame f;
   f.rect = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
@@ -69,7 +72,7 @@ UiFrame CanvasFrame(const Node* canvasNode) {
 }
 
 UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
-  const Rect* r = child->GetComponent<Rect>();
+  const Rect* r = engine::detail::FastGetComponent<Rect>(child);
   const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};
   const Vector2 aMax = r ? r->anchorMax : Vector2{1, 1};
   const Vector2 pivot = r ? r->pivot : Vector2{0.5f, 0.5f};
@@ -168,7 +171,7 @@ void CanvasSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
     TreeKey(out[i]->GetNode(), keys_[i]);
     order_.push_back(static_cast<int>(i));
   }
-  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+  engine::detail::StableSortSmall(order_.begin(), order_.end(), [&](int a, int b) {
     if (out[a]->sortingOrder != out[b]->sortingOrder) return out[a]->sortingOrder < out[b]->sortingOrder;
     return keys_[a] < keys_[b];
   });
@@ -199,7 +202,7 @@ void AddImage(const Image& img, const Node& node, const UiFrame& f, float alpha,
     r.x = c.x - r.width * 0.5f;
     r.y = c.y - r.height * 0.5f;
   }
-  DrawCommand cmd;
+  DrawCommand& cmd = list.Emplace();
   cmd.kind = img.sprite ? DrawKind::Sprite : DrawKind::Rect;
   cmd.space = DrawSpace::Canvas;
   cmd.center = r.Center();
@@ -207,13 +210,12 @@ void AddImage(const Image& img, const Node& node, const UiFrame& f, float alpha,
   cmd.rotation = f.rotation;
   cmd.color = color;
   if (img.sprite) {
-    cmd.sprite = img.sprite.DrawKey();
+    engine::detail::AssignDrawKey(img.sprite, cmd.sprite);
     cmd.uvMin = img.sprite.UvMin();
     cmd.uvMax = img.sprite.UvMax();
   }
   cmd.fill = img.FillAmount();
-  cmd.source = node.GetName();
-  list.Add(std::move(cmd));
+  cmd.source.assign(node.GetName());
 }
 
 void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alpha, DrawList& list) {
@@ -221,33 +223,34 @@ void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alph
   Color color = label.color;
   color.a *= alpha;
   if (color.a <= 0) return;
-  DrawCommand cmd;
+  DrawCommand& cmd = list.Emplace();
   cmd.kind = DrawKind::Text;
   cmd.space = DrawSpace::Canvas;
   cmd.center = f.rect.Center();
   cmd.size = f.rect.Size();
   cmd.rotation = f.rotation;
   cmd.color = color;
-  cmd.text = label.Text();
+  cmd.text.assign(label.Text());
   cmd.fontSize = label.fontSize * f.unit.y;
   cmd.align = label.alignment;
-  cmd.source = node.GetName();
-  list.Add(std::move(cmd));
+  cmd.source.assign(node.GetName());
 }
 
 void DrawNode(Node& node, const UiFrame& f, float alpha, DrawList& list) {
   for (auto& c : node.Components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) alpha *= g->GetAlpha();
+    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled())
+      alpha *= g->GetAlpha();
   if (alpha <= 0) return;
   for (auto& c : node.Components())
-    if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->IsActiveAndEnabled()) s->Refresh();
+    if (auto* s = engine::detail::FastCast<Selectable>(c.get()); s && s->IsActiveAndEnabled()) s->Refresh();
   for (auto& c : node.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* img = dynamic_cast<const Image*>(c.get()))
+    if (auto* img = engine::detail::FastCast<Image>(c.get()))
       AddImage(*img, node, f, alpha, list);
-    else if (auto* label = dynamic_cast<const Label*>(c.get()))
+    else if (auto* label = engine::detail::FastCast<Label>(c.get()))
       AddLabel(*label, node, f, alpha, list);
   }
+  // Each child's frame comes from this node's, resolved once on the way down.
   for (auto& child : node.Children())
     if (child->ActiveInHierarchy()) DrawNode(*child, ChildFrame(f, child.get()), alpha, list);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
+#include "KindCache.h"
 
 namespace engine::ui {
 namespace {
@@ -15,15 +16,15 @@ namespace {
 bool TakesInput(const Node& node) {
   for (auto& c : node.Components()) {
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget) return true;
-    if (auto* label = dynamic_cast<const Label*>(c.get()); label && label->raycastTarget) return true;
+    if (auto* img = engine::detail::FastCast<Image>(c.get()); img && img->raycastTarget) return true;
+    if (auto* label = engine::detail::FastCast<Label>(c.get()); label && label->raycastTarget) return true;
   }
   return false;
 }
 
 bool PassesThrough(const Node& node) {
   for (auto& c : node.Components())
-    if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled() && !g->BlocksRaycasts())
+    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled() && !g->BlocksRaycasts())
       return true;
   return false;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "KindCache.h"
 #include "ui_Internal.h"
 
 namespace engine::ui {
@@ -24,7 +25,7 @@ void CanvasGroup::SetAlpha(float alpha) {
 bool GroupsAllowInteraction(const Node* node) {
   for (const Node* n = node; n; n = n->Parent())
     for (auto& c : n->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled() && !g->Interactable())
+      if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled() && !g->Interactable())
         return false;
   return true;
 }
@@ -33,7 +34,7 @@ float GroupAlpha(const Node* node) {
   float a = 1;
   for (const Node* n = node; n; n = n->Parent())
     for (auto& c : n->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) a *= g->GetAlpha();
+      if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) a *= g->GetAlpha();
   return a;
 }
 

@@ -40,8 +40,12 @@ struct DrawCommand {
 
 class DrawList {
  public:
-  void Clear() { commands_.clear(); }
+  // Empties the list. Last frame's commands are kept aside so Emplace can reuse their text buffers.
+  void Clear();
   void Add(DrawCommand c) { commands_.push_back(std::move(c)); }
+  // Appends a default command and returns it to be filled in. Its strings are empty but may keep the capacity
+  // of a command from the previous frame, so a steady frame assigns names and texts without allocating.
+  DrawCommand& Emplace();
   const std::vector<DrawCommand>& Commands() const { return commands_; }
   std::vector<DrawCommand>& Commands() { return commands_; }
 
@@ -54,6 +58,8 @@ class DrawList {
 
  private:
   std::vector<DrawCommand> commands_;
+  std::vector<DrawCommand> spare_;  // the previous frame's commands, handed out again by Emplace
+  std::size_t nextSpare_ = 0;
 };
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/DateTime.h"
@@ -100,8 +102,12 @@ class Engine {
 
   template <class T>
   T& System() {
+    if (EngineSystem* known = CachedSystem(typeid(T))) return static_cast<T&>(*known);
     auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) return static_cast<T&>(*it->second);
+    if (it != systems_.end()) {
+      RememberSystem(typeid(T), it->second.get());
+      return static_cast<T&>(*it->second);
+    }
     auto sys = std::make_unique<T>();
     T& ref = *sys;
     AddSystem(std::type_index(typeid(T)), std::move(sys));
@@ -109,8 +115,11 @@ class Engine {
   }
   template <class T>
   T* FindSystem() {
+    if (EngineSystem* known = CachedSystem(typeid(T))) return static_cast<T*>(known);
     auto it = systems_.find(std::type_index(typeid(T)));
-    return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == systems_.end()) return nullptr;
+    RememberSystem(typeid(T), it->second.get());
+    return static_cast<T*>(it->second.get());
   }
 
   // --- scenes
@@ -175,6 +184,14 @@ class Engine {
   };
 
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  // Facades look systems up many times a frame; hashing a type name each time shows up in hit tests. Systems
+  // live as long as the engine, so a system found once is remembered by the address of its type_info.
+  EngineSystem* CachedSystem(const std::type_info& type) const {
+    for (const auto& [t, sys] : systemCache_)
+      if (t == &type) return sys;
+    return nullptr;
+  }
+  void RememberSystem(const std::type_info& type, EngineSystem* system) { systemCache_.emplace_back(&type, system); }
   void RunStarts();
   void RunUpdates();
   void RunRoutines(bool endOfFrame);
@@ -205,6 +222,7 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  std::vector<std::pair<const std::type_info*, EngineSystem*>> systemCache_;
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Invocation> invokes_;

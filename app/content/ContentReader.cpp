@@ -1,0 +1,285 @@
+#include "content/ContentReader.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::string FormatNumber(double v) {
+  std::ostringstream out;
+  out.precision(7);  // limits come from floats: show 0.35, not 0.349999994
+  out << v;
+  return out.str();
+}
+
+std::string JoinFields(std::initializer_list<const char*> fields) {
+  std::string out;
+  for (const char* f : fields) {
+    if (!out.empty()) out += ", ";
+    out += f;
+  }
+  return out;
+}
+
+}  // namespace
+
+void ContentContext::Fail(const std::string& path, const std::string& problem) {
+  if (Failed()) return;
+  error_ = file_ + ": " + (path.empty() ? problem : path + ": " + problem);
+}
+
+std::string Quote(const engine::Json& value) {
+  std::string text = value.dump();
+  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  return text;
+}
+
+std::optional<engine::Json> ParseContentJson(const std::string& text, ContentContext& context) {
+  // Where the parser is, so a repeated field can be named with its full path.
+  struct Frame {
+    bool object = false;
+    std::set<std::string> keys;
+    std::string key;
+    int index = -1;
+  };
+  std::vector<Frame> frames;
+  std::string duplicate;
+  auto pathOf = [&frames](const std::string& last) {
+    std::string path;
+    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+      const Frame& f = frames[i];
+      if (f.object)
+        path += (path.empty() ? "" : ".") + f.key;
+      else
+        path += "[" + std::to_string(f.index) + "]";
+    }
+    return path.empty() ? last : path + "." + last;
+  };
+  using Event = engine::Json::parse_event_t;
+  auto callback = [&](int, Event event, engine::Json& parsed) {
+    switch (event) {
+      case Event::object_start:
+      case Event::array_start:
+        if (!frames.empty() && !frames.back().object) ++frames.back().index;
+        frames.push_back({event == Event::object_start, {}, {}, -1});
+        break;
+      case Event::object_end:
+      case Event::array_end:
+        if (!frames.empty()) frames.pop_back();
+        break;
+      case Event::key:
+        if (!frames.empty() && parsed.is_string()) {
+          Frame& top = frames.back();
+          top.key = parsed.get<std::string>();
+          if (!top.keys.insert(top.key).second && duplicate.empty()) duplicate = pathOf(top.key);
+        }
+        break;
+      case Event::value:
+        if (!frames.empty() && !frames.back().object) ++frames.back().index;
+        break;
+    }
+    return true;
+  };
+  try {
+    engine::Json j = engine::Json::parse(text, callback);
+    if (!duplicate.empty()) {
+      context.Fail(duplicate, "is given more than once");
+      return std::nullopt;
+    }
+    return j;
+  } catch (const engine::Json::exception& e) {
+    context.Fail("", std::string("not valid JSON (") + e.what() + ")");
+    return std::nullopt;
+  }
+}
+
+std::optional<engine::Json> ReadContentFile(const std::string& fullPath, ContentContext& context) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fullPath, ec)) {
+    context.Fail("", "file is missing");
+    return std::nullopt;
+  }
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) {
+    context.Fail("", "file cannot be read");
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseContentJson(text.str(), context);
+}
+
+ObjectReader::ObjectReader(ContentContext& context, std::string path, const engine::Json* value,
+                           std::initializer_list<const char*> fields)
+    : context_(&context), path_(std::move(path)), value_(value) {
+  if (!value_) return;
+  if (!value_->is_object()) {
+    context_->Fail(path_, "must be an object, got " + Quote(*value_));
+    value_ = nullptr;
+    return;
+  }
+  // Unknown fields first: a misspelt name is the cause, its "missing" twin only the symptom.
+  for (auto it = value_->begin(); it != value_->end(); ++it) {
+    bool known = false;
+    for (const char* f : fields) known = known || it.key() == f;
+    if (!known) {
+      context_->Fail(PathOf(it.key()), "unknown field (known fields: " + JoinFields(fields) + ")");
+      value_ = nullptr;
+      return;
+    }
+  }
+}
+
+std::string ObjectReader::PathOf(const std::string& field) const { return path_.empty() ? field : path_ + "." + field; }
+
+const engine::Json* ObjectReader::Field(const char* field) {
+  if (!value_ || context_->Failed()) return nullptr;
+  auto it = value_->find(field);
+  if (it == value_->end()) {
+    context_->Fail(PathOf(field), "is missing");
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool ObjectReader::IsNumberAt(const std::string& path, const engine::Json& value) {
+  if (value.is_number()) return true;
+  context_->Fail(path, "must be a number, got " + Quote(value));
+  return false;
+}
+
+double ObjectReader::NumberAt(const std::string& path, const engine::Json& value, double min, double max,
+                              bool minExclusive) {
+  if (!IsNumberAt(path, value)) return min;
+  const double v = value.get<double>();
+  const bool low = minExclusive ? !(v > min) : !(v >= min);
+  if (low || !(v <= max) || !std::isfinite(v)) {
+    std::string range = std::string(minExclusive ? "above " : "at least ") + FormatNumber(min);
+    if (max < std::numeric_limits<float>::max()) range += " and at most " + FormatNumber(max);
+    context_->Fail(path, "must be " + range + ", got " + Quote(value));
+    return min;
+  }
+  return v;
+}
+
+std::int64_t ObjectReader::Int64(const char* field, std::int64_t min, std::int64_t max) {
+  const engine::Json* v = Field(field);
+  if (!v) return min;
+  const std::string path = PathOf(field);
+  if (!IsNumberAt(path, *v)) return min;
+  std::int64_t result = 0;
+  bool fits = true;
+  if (v->is_number_unsigned()) {
+    const auto u = v->get<std::uint64_t>();
+    fits = u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    result = fits ? static_cast<std::int64_t>(u) : 0;
+  } else if (v->is_number_integer()) {
+    result = v->get<std::int64_t>();
+  } else {
+    // Designers write big thresholds as 1e15; such a number is fine as long as it is whole and fits.
+    const double d = v->get<double>();
+    if (d != std::floor(d)) {
+      context_->Fail(path, "must be a whole number, got " + Quote(*v));
+      return min;
+    }
+    fits = d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+    result = fits ? static_cast<std::int64_t>(d) : 0;
+  }
+  if (!fits || result < min || result > max) {
+    std::string range = "at least " + std::to_string(min);
+    // The upper end only where it is a real limit, or the one broken, not the width of the integer type.
+    const bool typeLimit =
+        max == std::numeric_limits<std::int64_t>::max() || max == std::numeric_limits<std::int32_t>::max();
+    if (!typeLimit || !fits || result > max) range += " and at most " + std::to_string(max);
+    context_->Fail(path, "must be a whole number " + range + ", got " + Quote(*v));
+    return min;
+  }
+  return result;
+}
+
+std::int32_t ObjectReader::Int32(const char* field, std::int32_t min, std::int32_t max) {
+  return static_cast<std::int32_t>(Int64(field, min, max));
+}
+
+float ObjectReader::Float(const char* field, float min, float max, bool minExclusive) {
+  const engine::Json* v = Field(field);
+  if (!v) return min;
+  return static_cast<float>(NumberAt(PathOf(field), *v, min, max, minExclusive));
+}
+
+engine::Vector2 ObjectReader::Vector(const char* field, float min, float max, bool minExclusive) {
+  const engine::Json* v = Field(field);
+  if (!v) return {min, min};
+  const std::string path = PathOf(field);
+  if (!v->is_array() || v->size() != 2) {
+    context_->Fail(path, "must be a list of two numbers, got " + Quote(*v));
+    return {min, min};
+  }
+  const auto x = static_cast<float>(NumberAt(path + "[0]", (*v)[0], min, max, minExclusive));
+  const auto y = static_cast<float>(NumberAt(path + "[1]", (*v)[1], min, max, minExclusive));
+  return {x, y};
+}
+
+engine::Vector2 ObjectReader::Range(const char* field, float min, float max, bool minExclusive) {
+  const engine::Vector2 r = Vector(field, min, max, minExclusive);
+  if (Ok() && r.x > r.y) {
+    context_->Fail(PathOf(field), "must be [lowest, highest] with lowest <= highest, got " + Quote(*Field(field)));
+    return {min, min};
+  }
+  return r;
+}
+
+std::string ObjectReader::AssetAt(const std::string& path, const engine::Json& value, const char* folder,
+                                  const char* extension) {
+  const std::string want = std::string("must be a file under ") + folder + " ending in " + extension;
+  if (!value.is_string()) {
+    context_->Fail(path, want + ", got " + Quote(value));
+    return {};
+  }
+  const std::string s = value.get<std::string>();
+  const std::string f = folder;
+  const std::string e = extension;
+  const bool shaped = s.size() > f.size() + e.size() && s.compare(0, f.size(), f) == 0 &&
+                      s.compare(s.size() - e.size(), e.size(), e) == 0;
+  // Content never reaches outside the asset folder.
+  const bool escapes = s.find("..") != std::string::npos || s.find('\\') != std::string::npos ||
+                       s.find("//") != std::string::npos || s.find('\0') != std::string::npos;
+  if (!shaped || escapes) {
+    context_->Fail(path, want + ", got " + Quote(value));
+    return {};
+  }
+  return s;
+}
+
+std::string ObjectReader::Asset(const char* field, const char* folder, const char* extension) {
+  const engine::Json* v = Field(field);
+  if (!v) return {};
+  return AssetAt(PathOf(field), *v, folder, extension);
+}
+
+ObjectReader ObjectReader::Object(const char* field, std::initializer_list<const char*> fields) {
+  return ObjectReader(*context_, PathOf(field), Field(field), fields);
+}
+
+std::vector<const engine::Json*> ObjectReader::Array(const char* field, std::size_t minCount) {
+  std::vector<const engine::Json*> out;
+  const engine::Json* v = Field(field);
+  if (!v) return out;
+  if (!v->is_array()) {
+    context_->Fail(PathOf(field), "must be a list, got " + Quote(*v));
+    return out;
+  }
+  if (v->size() < minCount) {
+    context_->Fail(PathOf(field), "must hold at least " + std::to_string(minCount) + " entr" +
+                                      (minCount == 1 ? "y" : "ies") + ", got " + std::to_string(v->size()));
+    return out;
+  }
+  for (const auto& e : *v) out.push_back(&e);
+  return out;
+}
+
+}  // namespace app

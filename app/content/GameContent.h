@@ -1,0 +1,101 @@
+#pragma once
+// The designer data of the game scene, read from assets/data/levels.json and assets/data/scene.json. Plain values
+// and asset paths only: sprites and clips are made from them when the scene is built.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Math.h"
+
+namespace app {
+
+struct LevelContent {
+  std::int32_t level = 1;
+  std::int64_t unlockScore = 0;
+  std::string artX1;
+  std::string artX2;
+  std::string artX4;
+  std::vector<std::string> clickSprites;
+};
+
+struct LevelsContent {
+  engine::Vector2 artSize{512, 512};  // pixel size the target art is drawn for (used while a file is missing)
+  float pixelsPerUnit = 100;
+  std::vector<LevelContent> levels;  // in file order: positions are the level indices
+};
+
+// Where a HUD element sits on the canvas (canvas units, see engine::ui::Rect).
+struct WidgetContent {
+  engine::Vector2 anchor{0.5f, 0.5f};
+  engine::Vector2 position{};
+  engine::Vector2 size{100, 100};
+  float fontSize = 0;  // labels only
+  std::string icon;    // buttons only
+};
+
+struct SceneContent {
+  std::int32_t timeAutoClick = 30;
+  float cameraSize = 5;
+
+  float increasePerClick = 0.05f;
+  float decreaseSpeed = 0.1f;
+
+  engine::Vector2 targetPosition{};
+  float targetRestScale = 0.35f;
+  std::int32_t targetLayer = 8;
+  float targetColliderRadius = 2.4f;  // before the target's scale
+
+  std::string backgroundNormal;
+  std::string backgroundX4;
+  engine::Vector2 backgroundSize{1080, 1920};
+  float backgroundPixelsPerUnit = 192;
+
+  std::string musicIdle;
+  std::string musicBattle;
+  std::string sfxClick;
+  std::string sfxBuy;
+  std::string sfxItemCollected;
+  std::string sfxUnlockLevel;
+
+  struct TapEffect {
+    std::string sprite;
+    std::int32_t burstCount = 12;
+    float duration = 0.3f;
+    engine::Vector2 lifetime{0.3f, 0.6f};
+    engine::Vector2 speed{1, 3};
+    engine::Vector2 size{0.2f, 0.4f};
+    float gravity = 0;
+  } tapEffect;
+
+  struct FloatingText {
+    float fontSize = 72;
+    float rise = 200;       // canvas units over the text's life
+    float fadeAfter = 0.3f; // seconds before it starts fading
+  } floatingText;
+
+  struct Hud {
+    engine::Vector2 referenceResolution{1080, 1920};
+    std::string buttonSprite;
+    std::string barFrame;
+    std::string barFill;
+    WidgetContent score, scorePerClick, scorePerSecond, multiplier, powerBar, autoClickText;
+    WidgetContent shop, settings, skins, reward;
+  } hud;
+};
+
+struct GameContent {
+  LevelsContent levels;
+  SceneContent scene;
+};
+
+// Validating readers of the parsed files. `file` names the file in the error line.
+std::optional<LevelsContent> ReadLevels(const engine::Json& json, const std::string& file, std::string* error);
+std::optional<SceneContent> ReadScene(const engine::Json& json, const std::string& file, std::string* error);
+
+// Reads <assetDir>/data/levels.json and <assetDir>/data/scene.json. On the first fault: nothing, and one line
+// naming the file, the field and the problem.
+std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error);
+
+}  // namespace app

@@ -1,0 +1,108 @@
+#include "scenes/GameScene.h"
+
+#include <memory>
+
+#include "DataManager.h"
+#include "Data/TargetLevelConfig.h"
+#include "Gameplay/BackgroundController.h"
+#include "Gameplay/ClickableObject.h"
+#include "Gameplay/InputController.h"
+#include "Gameplay/TargetController.h"
+#include "Managers/AudioManager.h"
+#include "Managers/GameManager.h"
+#include "Managers/RemoteConfig.h"
+#include "content/Art.h"
+#include "content/GameContent.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Physics2D.h"
+#include "engine/SpriteRenderer.h"
+#include "scenes/GameHud.h"
+#include "scenes/SceneNames.h"
+#include "templates/EffectTemplates.h"
+
+namespace app {
+namespace {
+
+using engine::Node;
+
+// World renderers: the background under everything, the target above it (tap sparks above both).
+constexpr int kBackgroundSortingOrder = -100;
+constexpr int kTargetSortingOrder = 0;
+constexpr engine::Color kSky{0.08f, 0.09f, 0.20f, 1};
+
+void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const TargetLevelConfig>& levels) {
+  // The game record service first, so the score economy finds it when it is created.
+  Node::Create(names::kDataService)->AddComponent<Nubrix::Framework::DataManager>();
+
+  Node* cameraNode = Node::Create(names::kCamera);
+  cameraNode->SetTag("MainCamera");
+  auto* camera = cameraNode->AddComponent<engine::Camera>();
+  camera->orthographicSize = scene.cameraSize;
+  camera->backgroundColor = kSky;
+
+  Node* backgroundNode = Node::Create(names::kBackground);
+  backgroundNode->AddComponent<engine::SpriteRenderer>()->sortingOrder = kBackgroundSortingOrder;
+  auto* background = backgroundNode->AddComponent<BackgroundController>();
+  background->bgNormal = LoadArt(scene.backgroundNormal, scene.backgroundSize, scene.backgroundPixelsPerUnit);
+  background->bgX4 = LoadArt(scene.backgroundX4, scene.backgroundSize, scene.backgroundPixelsPerUnit);
+
+  Node* target = Node::Create(names::kTarget);
+  target->SetLocalPosition({scene.targetPosition.x, scene.targetPosition.y, 0});
+  target->SetLocalScale({scene.targetRestScale, scene.targetRestScale, scene.targetRestScale});
+  target->SetLayer(scene.targetLayer);
+  target->AddComponent<engine::SpriteRenderer>()->sortingOrder = kTargetSortingOrder;
+  auto* collider = target->AddComponent<engine::CircleCollider2D>();
+  collider->radius = scene.targetColliderRadius;
+  auto* clickable = target->AddComponent<ClickableObject>();
+  clickable->clickCfxPrefab = kClickCfxTemplate;
+  clickable->textScorePrefab = kTextScoreTemplate;
+  target->AddComponent<TargetController>();
+
+  Node* managerNode = Node::Create(names::kGameManager);
+  auto* game = managerNode->AddComponent<GameManager>();
+  game->touchClick = collider;
+  game->targetLevelConfig = levels;
+  managerNode->AddComponent<InputController>()->clickableLayer = engine::LayerMask::GetMask(scene.targetLayer);
+
+  // A root, so the audio service survives later scene loads. A missing clip is null and simply never plays.
+  Node* audioNode = Node::Create(names::kAudio);
+  auto* music = audioNode->AddComponent<engine::AudioSource>();
+  auto* effects = audioNode->AddComponent<engine::AudioSource>();
+  auto* audio = audioNode->AddComponent<AudioManager>();
+  audio->backgroundSource = music;
+  audio->sfxSource = effects;
+  using Bgm = AudioManager::BgmType;
+  using Sfx = AudioManager::SfxType;
+  audio->bgmList = {{Bgm::Idle, engine::AudioClip::Load(scene.musicIdle)},
+                    {Bgm::Battle, engine::AudioClip::Load(scene.musicBattle)}};
+  audio->sfxList = {{Sfx::Click, engine::AudioClip::Load(scene.sfxClick)},
+                    {Sfx::Buy, engine::AudioClip::Load(scene.sfxBuy)},
+                    {Sfx::ItemCollected, engine::AudioClip::Load(scene.sfxItemCollected)},
+                    {Sfx::UnlockLevel, engine::AudioClip::Load(scene.sfxUnlockLevel)}};
+
+  clickable->textScoreParent = BuildHud(scene);
+}
+
+}  // namespace
+
+bool RegisterGame(engine::Engine& engine, std::string* error) {
+  // Sprites and clips are looked up in the current engine; registering into another one would mix two games.
+  if (engine::Engine::CurrentOrNull() != &engine) {
+    if (error) *error = "RegisterGame: the engine given is not the current engine";
+    return false;
+  }
+  auto content = LoadGameContent(engine.AssetDir(), error);
+  if (!content) return false;
+  // A launch starts from the compiled-in ad flags.
+  RemoteConfig::ResetToDefaults();
+  auto scene = std::make_shared<const SceneContent>(std::move(content->scene));
+  std::shared_ptr<const TargetLevelConfig> levels = MakeLevelConfig(content->levels);
+  RegisterEffectTemplates(engine, scene);
+  engine.RegisterScene(names::kGameScene, [scene, levels] { BuildGameScene(*scene, levels); });
+  return true;
+}
+
+bool StartGame(engine::Engine& engine) { return engine.LoadScene(names::kGameScene); }
+
+}  // namespace app

@@ -1,0 +1,18 @@
+#pragma once
+// The game scene as a player gets it: content from assets/data, the tap effects, and the scene "Game" with its
+// camera, background, target, managers, audio and HUD. Front ends call RegisterGame once at launch, then StartGame.
+#include <string>
+
+#include "engine/Engine.h"
+
+namespace app {
+
+// Loads and checks the content, registers the effect templates and the scene "Game". `engine` must be the current
+// engine. On faulty content: false, one line in `error` naming the file, the field and the problem, and nothing is
+// registered. The caller reports the line.
+bool RegisterGame(engine::Engine& engine, std::string* error);
+
+// Loads the scene "Game" (at once outside a frame, at the frame's end inside one). False when it is not registered.
+bool StartGame(engine::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+// Names of the game scene's nodes, shared by the scene, its templates, the front ends and the tests (draw commands
+// carry their node's name as their source).
+namespace app::names {
+
+inline constexpr const char* kGameScene = "Game";
+
+inline constexpr const char* kDataService = "DataManager";
+inline constexpr const char* kCamera = "Main Camera";
+inline constexpr const char* kBackground = "Background";
+inline constexpr const char* kTarget = "Target";
+inline constexpr const char* kGameManager = "GameManager";
+inline constexpr const char* kAudio = "Audio";
+
+inline constexpr const char* kHud = "HUD";
+inline constexpr const char* kFloatingTexts = "FloatingTexts";
+inline constexpr const char* kScore = "Score";
+inline constexpr const char* kScorePerClick = "ScorePerClick";
+inline constexpr const char* kScorePerSecond = "ScorePerSecond";
+inline constexpr const char* kPowerBar = "PowerBar";
+inline constexpr const char* kPowerFill = "PowerFill";
+inline constexpr const char* kMultiplier = "Multiplier";
+inline constexpr const char* kTextAutoClick = "TextAutoClick";
+inline constexpr const char* kBtnShop = "BtnShop";
+inline constexpr const char* kBtnSetting = "BtnSetting";
+inline constexpr const char* kBtnSkin = "BtnSkin";
+inline constexpr const char* kBtnReward = "BtnReward";
+inline constexpr const char* kIcon = "Icon";
+
+inline constexpr const char* kClickCfx = "ClickCfx";
+inline constexpr const char* kTextScore = "TextScore";
+
+}  // namespace app::names

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "GameWorld.h"
+#include "Managers/GameManager.h"
+#include "content/GameContent.h"
+#include "engine/Json.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneNames.h"
+#include "templates/EffectTemplates.h"
+
+namespace {
+
+using apptest::TempDir;
+
+engine::Json GameJson(const std::string& file) { return engine::Json::parse(apptest::ReadGameAsset("data/" + file)); }
+
+struct Broken {
+  const char* name;
+  const char* file;                         // "levels.json" or "scene.json"
+  std::function<void(engine::Json&)> edit;  // applied to the game's own file
+  const char* text = nullptr;               // or the file's whole text (nullptr: use edit; "" with remove: no file)
+  bool remove = false;
+  std::string expected;  // what follows "<full path>: "
+};
+
+std::string ReplaceOnce(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+// Every fault gives one line that starts with the file and names the field, and nothing of the game is registered.
+TEST(ContentTest, AFaultyFileStopsRegistrationWithOneLineNamingFileAndField) {
+  using J = engine::Json;
+  const std::vector<Broken> cases = {
+      {"missing file", "levels.json", nullptr, "", true, "file is missing"},
+      {"not JSON", "levels.json", nullptr, "{ \"levels\": [", false, "not valid JSON"},
+      {"not an object", "levels.json", nullptr, "[]", false, "must be an object"},
+      {"empty list", "levels.json", [](J& j) { j["levels"] = J::array(); }, nullptr, false,
+       "levels: must hold at least 1 entry"},
+      {"text for a number", "levels.json", [](J& j) { j["levels"][3]["unlockScore"] = "abc"; }, nullptr, false,
+       "levels[3].unlockScore: must be a number"},
+      {"negative threshold", "levels.json", [](J& j) { j["levels"][3]["unlockScore"] = -5; }, nullptr, false,
+       "levels[3].unlockScore: must be a whole number at least 0"},
+      {"fraction", "levels.json", [](J& j) { j["levels"][3]["unlockScore"] = 1.5; }, nullptr, false,
+       "levels[3].unlockScore: must be a whole number"},
+      {"beyond 64 bits", "levels.json", [](J& j) { j["levels"][3]["unlockScore"] = 18446744073709551615ull; }, nullptr,
+       false, "levels[3].unlockScore: must be a whole number at least 0"},
+      {"beyond 64 bits as exponent", "levels.json", [](J& j) { j["levels"][3]["unlockScore"] = 1e19; }, nullptr, false,
+       "levels[3].unlockScore: must be a whole number at least 0"},
+      {"missing field", "levels.json", [](J& j) { j["levels"][2].erase("artX2"); }, nullptr, false,
+       "levels[2].artX2: is missing"},
+      {"misspelt field", "levels.json",
+       [](J& j) {
+         j["levels"][2].erase("unlockScore");
+         j["levels"][2]["unlockscore"] = 5;
+       },
+       nullptr, false, "levels[2].unlockscore: unknown field"},
+      {"repeated field", "levels.json", nullptr, nullptr, false, "levels[1].unlockScore: is given more than once"},
+      {"frame not a path", "levels.json", [](J& j) { j["levels"][0]["clickSprites"][3] = 7; }, nullptr, false,
+       "levels[0].clickSprites[3]: must be a file under sprites/ ending in .svg"},
+      {"path leaving the assets", "levels.json", [](J& j) { j["levels"][1]["artX1"] = "sprites/../../secret.svg"; },
+       nullptr, false, "levels[1].artX1: must be a file under sprites/"},
+      {"absolute path", "levels.json", [](J& j) { j["levels"][1]["artX1"] = "/tmp/x.svg"; }, nullptr, false,
+       "levels[1].artX1: must be a file under sprites/"},
+      {"level number 0", "levels.json", [](J& j) { j["levels"][0]["level"] = 0; }, nullptr, false,
+       "levels[0].level: must be a whole number at least 1"},
+      {"nothing unlocked at the start", "levels.json",
+       [](J& j) {
+         for (auto& l : j["levels"]) l["unlockScore"] = l["unlockScore"].get<std::int64_t>() + 1;
+       },
+       nullptr, false, "levels: no level has unlockScore 0"},
+      {"reward of no length", "scene.json", [](J& j) { j["timeAutoClick"] = 0; }, nullptr, false,
+       "timeAutoClick: must be a whole number at least 1"},
+      {"taps that never fill", "scene.json", [](J& j) { j["slider"]["increasePerClick"] = 0; }, nullptr, false,
+       "slider.increasePerClick: must be above 0"},
+      {"negative drain", "scene.json", [](J& j) { j["slider"]["decreaseSpeed"] = -0.1; }, nullptr, false,
+       "slider.decreaseSpeed: must be at least 0"},
+      {"layer 32", "scene.json", [](J& j) { j["target"]["layer"] = 32; }, nullptr, false,
+       "target.layer: must be a whole number at least 0 and at most 31"},
+      {"another rest scale", "scene.json", [](J& j) { j["target"]["restScale"] = 0.5; }, nullptr, false,
+       "target.restScale: must be 0.35"},
+      {"music not a WAV", "scene.json", [](J& j) { j["music"]["idle"] = "sounds/idle.mp3"; }, nullptr, false,
+       "music.idle: must be a file under sounds/ ending in .wav"},
+      {"button without icon", "scene.json", [](J& j) { j["hud"]["shop"].erase("icon"); }, nullptr, false,
+       "hud.shop.icon: is missing"},
+      {"anchor of one number", "scene.json", [](J& j) { j["hud"]["score"]["anchor"] = J::array({0.5}); }, nullptr,
+       false, "hud.score.anchor: must be a list of two numbers"},
+      {"reversed range", "scene.json",
+       [](J& j) {
+         j["tapEffect"]["lifetime"] = J::array({0.6, 0.3});
+       },
+       nullptr, false, "tapEffect.lifetime: must be [lowest, highest]"},
+      {"fade after the text is gone", "scene.json", [](J& j) { j["floatingText"]["fadeAfter"] = 0.7; }, nullptr, false,
+       "floatingText.fadeAfter: must be below 0.7"},
+      {"unknown top-level field", "scene.json", [](J& j) { j["timeAutoclick"] = 30; }, nullptr, false,
+       "timeAutoclick: unknown field"},
+  };
+  for (const Broken& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    apptest::CopyGameData(dir);
+    const std::string relative = std::string("data/") + c.file;
+    const std::string full = dir.Path() + "/" + relative;
+    if (c.remove) {
+      std::filesystem::remove(full);
+    } else if (c.text) {
+      dir.Write(relative, c.text);
+    } else if (c.edit) {
+      engine::Json j = GameJson(c.file);
+      c.edit(j);
+      dir.Write(relative, j.dump(2));
+    } else {
+      // A field written twice, which a plain parse would silently collapse into one.
+      const std::string text = apptest::ReadGameAsset(relative);
+      const std::string edited =
+          ReplaceOnce(text, "\"unlockScore\": 500,", "\"unlockScore\": 500, \"unlockScore\": 5,");
+      ASSERT_NE(edited, text);
+      dir.Write(relative, edited);
+    }
+
+    testworld::TestWorld w;
+    w.Engine().SetAssetDir(dir.Path());
+    std::string error;
+    EXPECT_FALSE(app::RegisterGame(w.Engine(), &error));
+    EXPECT_EQ(error.rfind(full + ": " + c.expected, 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    EXPECT_FALSE(w.Engine().HasScene(app::names::kGameScene));
+    EXPECT_FALSE(w.Engine().HasTemplate(app::kClickCfxTemplate));
+    EXPECT_FALSE(app::StartGame(w.Engine()));
+  }
+}
+
+// Positions in the file are the level indices, sorted or not; big thresholds may be written as exponents.
+TEST(ContentTest, AnUnsortedLevelListKeepsItsFileOrder) {
+  TempDir dir;
+  apptest::CopyGameData(dir);
+  engine::Json j = GameJson("levels.json");
+  j["levels"][1]["unlockScore"] = 1e6;
+  j["levels"][2]["unlockScore"] = 700;
+  dir.Write("data/levels.json", j.dump());
+
+  testworld::TestWorld w({.stored = {{"TotalScore", std::string("800")}, {"MaxScoreReached", std::string("800")}}});
+  w.Engine().SetAssetDir(dir.Path());
+  std::string error;
+  ASSERT_TRUE(app::RegisterGame(w.Engine(), &error)) << error;
+  ASSERT_TRUE(app::StartGame(w.Engine()));
+  w.Step();
+  const auto& levels = GameManager::Instance->targetLevelConfig->levels;
+  ASSERT_EQ(levels.size(), j["levels"].size());
+  EXPECT_EQ(levels[1].unlockScore, 1000000);
+  EXPECT_EQ(levels[2].unlockScore, 700);
+  EXPECT_EQ(GameManager::Instance->currentTargetLevelIndex, 2);
+}
+
+// What the rest of the game counts on: the animated first level, and a special skin no normal play reaches.
+TEST(ContentTest, TheGamesContentHasTheAnimatedFirstLevelAndTheSpecialSkinLast) {
+  std::string error;
+  auto content = app::LoadGameContent(apptest::GameAssetDir(), &error);
+  ASSERT_TRUE(content) << error;
+  const auto& levels = content->levels.levels;
+  ASSERT_GE(levels.size(), 12u);
+  EXPECT_EQ(levels[0].level, 1);
+  EXPECT_EQ(levels[0].unlockScore, 0);
+  EXPECT_EQ(levels[0].clickSprites.size(), 8u);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(levels[i].level, 1);
+    EXPECT_TRUE(levels[i].clickSprites.empty());
+  }
+  EXPECT_GE(levels[11].unlockScore, 1000 * levels[10].unlockScore);
+  EXPECT_EQ(content->scene.timeAutoClick, 30);
+}
+
+// Once the art and sound are in the asset folder, every file the content names must be among them.
+TEST(ContentTest, EveryFileTheContentNamesIsInTheAssetFolderOnceArtAndSoundExist) {
+  namespace fs = std::filesystem;
+  const std::string root = apptest::GameAssetDir();
+  std::string error;
+  auto content = app::LoadGameContent(root, &error);
+  ASSERT_TRUE(content) << error;
+  std::vector<std::string> sprites, sounds;
+  for (const auto& l : content->levels.levels) {
+    sprites.insert(sprites.end(), {l.artX1, l.artX2, l.artX4});
+    sprites.insert(sprites.end(), l.clickSprites.begin(), l.clickSprites.end());
+  }
+  const auto& s = content->scene;
+  sprites.insert(sprites.end(),
+                 {s.backgroundNormal, s.backgroundX4, s.tapEffect.sprite, s.hud.buttonSprite, s.hud.barFrame,
+                  s.hud.barFill, s.hud.shop.icon, s.hud.settings.icon, s.hud.skins.icon, s.hud.reward.icon});
+  sounds = {s.musicIdle, s.musicBattle, s.sfxClick, s.sfxBuy, s.sfxItemCollected, s.sfxUnlockLevel};
+  auto installed = [&root](const char* folder) {
+    std::error_code ec;
+    return fs::is_directory(root + "/" + folder, ec) && !fs::is_empty(root + "/" + folder, ec);
+  };
+  if (!installed("sprites") && !installed("sounds")) GTEST_SKIP() << "no art or sound installed yet";
+  if (installed("sprites")) {
+    for (const auto& p : sprites) EXPECT_TRUE(fs::is_regular_file(root + "/" + p)) << p;
+  }
+  if (installed("sounds")) {
+    for (const auto& p : sounds) EXPECT_TRUE(fs::is_regular_file(root + "/" + p)) << p;
+  }
+}

@@ -2,7 +2,7 @@
 # Sourced by ./test and ./run.
 
 deps_build=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev)
-deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
+deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth)
 
 ensure_packages() {
   local wanted=() missing=() p

@@ -1,0 +1,501 @@
+// The draw-list renderer on SDL's software renderer: where each space lands, rotation, fill, mirroring, tint,
+// SVG rasters at the drawn size, text, caches, and broken assets. Needs no display.
+#include "SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestWorld.h"
+#include "engine/Sprite.h"
+
+namespace desktop {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawKind;
+using engine::DrawSpace;
+using engine::Vector2;
+
+struct Rgb {
+  int r, g, b;
+};
+
+constexpr int kW = 200;
+constexpr int kH = 100;
+const Color kBackground{0, 0, 0, 1};
+
+// Left half red, right half blue, on a 100×100 view box.
+const char* kHalvesSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>"
+    "<rect x='0' y='0' width='50' height='100' fill='#ff0000'/><rect x='50' y='0' width='50' height='100' "
+    "fill='#0000ff'/></svg>";
+
+class SdlRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr);
+    sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+    assets_ = fs::temp_directory_path() / ("sdlrenderer-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(assets_ / "sprites");
+    Write("sprites/halves.svg", kHalvesSvg);
+    Write("sprites/broken.svg", "this is not an svg at all");
+    Write("sprites/broken.png", "\x89PNG but then nothing");
+    Write("sprites/empty.svg", "");
+    Write("sprites/cut.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><rect");
+    MakeRenderer({});
+  }
+  void TearDown() override {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    TTF_Quit();
+    std::error_code ec;
+    fs::remove_all(assets_, ec);
+  }
+
+  void MakeRenderer(RendererSettings s) {
+    renderer_.reset();
+    s.assetDir = assets_.string();
+    renderer_ = std::make_unique<SdlRenderer>(sdl_, s);
+  }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(assets_ / rel, std::ios::binary) << text; }
+
+  static engine::DrawView View(Vector2 center = {}, float ortho = 5, float rotation = 0, int sw = kW, int sh = kH) {
+    engine::DrawView v;
+    v.hasCamera = true;
+    v.center = center;
+    v.orthographicSize = ortho;
+    v.rotation = rotation;
+    v.background = kBackground;
+    v.screenWidth = sw;
+    v.screenHeight = sh;
+    return v;
+  }
+  static DrawCommand Rect(DrawSpace space, Vector2 center, Vector2 size, Color color) {
+    DrawCommand c;
+    c.kind = DrawKind::Rect;
+    c.space = space;
+    c.center = center;
+    c.size = size;
+    c.color = color;
+    return c;
+  }
+  static DrawCommand Sprite(std::string key, Vector2 canvasCenter, Vector2 size) {
+    DrawCommand c;
+    c.kind = DrawKind::Sprite;
+    c.space = DrawSpace::Canvas;
+    c.center = canvasCenter;
+    c.size = size;
+    c.sprite = std::move(key);
+    return c;
+  }
+  static DrawCommand Text(std::string text, Vector2 center, Vector2 size, float fontSize,
+                          engine::TextAlign align = engine::TextAlign::Center) {
+    DrawCommand c;
+    c.kind = DrawKind::Text;
+    c.space = DrawSpace::Canvas;
+    c.center = center;
+    c.size = size;
+    c.text = std::move(text);
+    c.fontSize = fontSize;
+    c.align = align;
+    return c;
+  }
+
+  void Draw(std::vector<DrawCommand> commands, const engine::DrawView& view = View()) {
+    engine::DrawList list;
+    for (auto& c : commands) list.Add(std::move(c));
+    renderer_->Render(list, view);
+  }
+  // Output pixel, origin top-left.
+  Rgb At(int x, int y) const {
+    Uint32 p = static_cast<const Uint32*>(surface_->pixels)[y * (surface_->pitch / 4) + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(p, surface_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  static bool Near(Rgb a, Rgb b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+  bool IsBackground(int x, int y) const { return Near(At(x, y), {0, 0, 0}, 2); }
+  // Columns of the rectangle [x0, x1) × [y0, y1) that hold anything but background.
+  std::vector<int> InkColumns(int x0, int x1, int y0, int y1) const {
+    std::vector<int> cols;
+    for (int x = x0; x < x1; ++x)
+      for (int y = y0; y < y1; ++y)
+        if (!IsBackground(x, y)) {
+          cols.push_back(x);
+          break;
+        }
+    return cols;
+  }
+
+  testworld::TestWorld world_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  fs::path assets_;
+  std::unique_ptr<SdlRenderer> renderer_;
+};
+
+::testing::AssertionResult Is(Rgb got, Rgb want) {
+  if (std::abs(got.r - want.r) <= 12 && std::abs(got.g - want.g) <= 12 && std::abs(got.b - want.b) <= 12)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
+}
+
+TEST_F(SdlRendererTest, CanvasIsFlippedToTheTopLeftOriginAndStretchedToTheOutput) {
+  // An engine screen of half the output's pixels (a high-density display) lands on the same output pixels.
+  struct Case {
+    int screenW, screenH;
+    Vector2 center, size;
+  };
+  for (const Case& k : {Case{kW, kH, {20, 10}, {20, 20}}, Case{kW / 2, kH / 2, {10, 5}, {10, 10}}}) {
+    SCOPED_TRACE(k.screenW);
+    Draw({Rect(DrawSpace::Canvas, k.center, k.size, {1, 0, 0, 1})}, View({}, 5, 0, k.screenW, k.screenH));
+    EXPECT_TRUE(Is(At(20, 90), {255, 0, 0}));   // near the bottom-left corner
+    EXPECT_TRUE(Is(At(11, 81), {255, 0, 0}));
+    EXPECT_TRUE(IsBackground(20, 10));           // not mirrored to the top
+    EXPECT_TRUE(IsBackground(32, 90));
+  }
+}
+
+TEST_F(SdlRendererTest, WorldFollowsTheCamera) {
+  // 100 px of height for 10 world units: 10 px a unit.
+  struct Case {
+    const char* name;
+    Vector2 camera;
+    float ortho, rotation;
+    Vector2 world;
+    int px, py;
+  };
+  const Case cases[] = {
+      {"centred", {0, 0}, 5, 0, {3, 2}, 130, 30},
+      {"camera moved right", {1, 0}, 5, 0, {3, 2}, 120, 30},
+      {"zoomed in", {0, 0}, 2.5f, 0, {3, -1}, 160, 70},
+      {"camera turned a quarter", {0, 0}, 5, 90, {3, 2}, 120, 80},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    float side = 6 / (kH / (2 * k.ortho));  // 6 px
+    Draw({Rect(DrawSpace::World, k.world, {side, side}, {0, 1, 0, 1})}, View(k.camera, k.ortho, k.rotation));
+    EXPECT_TRUE(Is(At(k.px, k.py), {0, 255, 0}));
+    EXPECT_TRUE(IsBackground(k.px + 6, k.py));
+    EXPECT_TRUE(IsBackground(k.px, k.py + 6));
+  }
+}
+
+TEST_F(SdlRendererTest, RotationTurnsCounterClockwiseAboutTheCentre) {
+  DrawCommand bar = Rect(DrawSpace::Canvas, {100, 50}, {60, 10}, {1, 1, 1, 1});
+  Draw({bar});
+  EXPECT_FALSE(IsBackground(125, 50));
+  EXPECT_TRUE(IsBackground(100, 25));
+  bar.rotation = 90;
+  Draw({bar});
+  EXPECT_TRUE(IsBackground(125, 50));
+  EXPECT_FALSE(IsBackground(100, 25));
+  EXPECT_FALSE(IsBackground(100, 75));
+  // 45°: the bar's right end rises (y up in the engine is up on screen).
+  bar.rotation = 45;
+  Draw({bar});
+  EXPECT_FALSE(IsBackground(118, 32));
+  EXPECT_TRUE(IsBackground(118, 68));
+}
+
+TEST_F(SdlRendererTest, FillShowsTheLeftPartAsSeenEvenWhenMirrored) {
+  // Two pixels: red on the left, green on the right.
+  auto pair = engine::Sprite::FromPixels("pair", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});  // findable while held
+  struct Case {
+    const char* name;
+    float fill;
+    bool flipX;
+    Vector2 uvMin, uvMax;
+    Rgb left, right;  // at a quarter and three quarters of the rectangle's width
+    bool rightEmpty;
+  };
+  const Case cases[] = {
+      {"whole", 1, false, {0, 0}, {1, 1}, {255, 0, 0}, {0, 255, 0}, false},
+      {"mirrored", 1, true, {0, 0}, {1, 1}, {0, 255, 0}, {255, 0, 0}, false},
+      {"half", 0.5f, false, {0, 0}, {1, 1}, {255, 0, 0}, {0, 0, 0}, true},
+      {"half mirrored", 0.5f, true, {0, 0}, {1, 1}, {0, 255, 0}, {0, 0, 0}, true},
+      {"right part of the picture", 1, false, {0.5f, 0}, {1, 1}, {0, 255, 0}, {0, 255, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    DrawCommand c = Sprite("mem:pair", {100, 50}, {80, 20});
+    c.fill = k.fill;
+    c.flipX = k.flipX;
+    c.uvMin = k.uvMin;
+    c.uvMax = k.uvMax;
+    Draw({c});
+    EXPECT_TRUE(Is(At(75, 50), k.left));
+    if (k.rightEmpty)
+      EXPECT_TRUE(IsBackground(125, 50));
+    else
+      EXPECT_TRUE(Is(At(125, 50), k.right));
+  }
+  // A plain rectangle fills the same way, and nothing at all shows at 0.
+  DrawCommand r = Rect(DrawSpace::Canvas, {100, 50}, {80, 20}, {1, 1, 1, 1});
+  r.fill = 0.25f;
+  Draw({r});
+  EXPECT_FALSE(IsBackground(65, 50));
+  EXPECT_TRUE(IsBackground(85, 50));
+  r.fill = 0;
+  Draw({r});
+  EXPECT_TRUE(InkColumns(0, kW, 0, kH).empty());
+}
+
+TEST_F(SdlRendererTest, ColourAndOpacityTintTheSpriteAndBlendOverWhatIsBelow) {
+  auto white = engine::Sprite::FromPixels("white", 1, 1, {255, 255, 255, 255});
+  DrawCommand s = Sprite("mem:white", {50, 50}, {20, 20});
+  s.color = {1, 0.5f, 0, 1};
+  DrawCommand half = Sprite("mem:white", {150, 50}, {20, 20});
+  half.color = {0, 0, 1, 0.5f};
+  DrawCommand under = Rect(DrawSpace::Canvas, {150, 50}, {40, 40}, {1, 0, 0, 1});
+  DrawCommand glass = Rect(DrawSpace::Canvas, {100, 20}, {20, 20}, {1, 1, 1, 0.25f});
+  Draw({s, under, half, glass});
+  EXPECT_TRUE(Is(At(50, 50), {255, 128, 0}));
+  EXPECT_TRUE(Is(At(150, 50), {128, 0, 128}));  // half blue over red
+  EXPECT_TRUE(Is(At(135, 50), {255, 0, 0}));
+  EXPECT_TRUE(Is(At(100, 80), {64, 64, 64}));   // a quarter of white over black
+}
+
+TEST_F(SdlRendererTest, SvgIsRasterisedAtTheDrawnSizeOnceItHolds) {
+  const auto& stats = renderer_->Stats();
+  auto draw = [&](float px) { Draw({Sprite("sprites/halves.svg", {100, 50}, {px, px})}); };
+  // First seen: exactly the drawn size.
+  draw(40);
+  EXPECT_EQ(stats.rasterisations, 1);
+  EXPECT_EQ(stats.lastRasterWidth, 40);
+  EXPECT_TRUE(Is(At(90, 50), {255, 0, 0}));
+  EXPECT_TRUE(Is(At(110, 50), {0, 0, 255}));
+
+  // A new size is drawn from the size ladder at once, and exactly once it has held.
+  draw(90);
+  EXPECT_EQ(stats.rasterisations, 2);
+  EXPECT_EQ(stats.lastRasterWidth, RasterBucket(90));
+  for (int i = 1; i < SdlRenderer::kSettleFrames; ++i) draw(90);
+  EXPECT_EQ(stats.rasterisations, 3);
+  EXPECT_EQ(stats.lastRasterWidth, 90);
+  // Crisp: two pixels from the edge between the halves the colours are already pure.
+  EXPECT_TRUE(Is(At(97, 50), {255, 0, 0}));
+  EXPECT_TRUE(Is(At(102, 50), {0, 0, 255}));
+
+  // A size that keeps changing within one step of the ladder needs no new raster, nor do sizes made before.
+  for (int i = 0; i < 3 * SdlRenderer::kSettleFrames; ++i) draw(i % 2 ? 86 : 88);  // both in the step made for 90
+  draw(40);
+  draw(90);
+  EXPECT_EQ(stats.rasterisations, 3);
+  EXPECT_EQ(stats.textures, 3);
+}
+
+TEST(RasterBucketTest, CoversTheSizeWithinAQuarterOctave) {
+  int previous = 0, steps = 0;
+  for (int px = 1; px <= 4096; ++px) {
+    int b = RasterBucket(static_cast<float>(px));
+    ASSERT_GE(b, px);
+    ASSERT_LE(b, std::max(16.0, std::ceil(px * 1.1893)) + 1) << px;
+    ASSERT_GE(b, previous);
+    if (b != previous) ++steps;
+    previous = b;
+  }
+  EXPECT_LT(steps, 40);  // few distinct rasters across the whole range
+  EXPECT_EQ(RasterBucket(0), 16);
+  EXPECT_EQ(RasterBucket(std::nanf("")), 16);
+  EXPECT_EQ(RasterBucket(-5), 16);
+  EXPECT_EQ(RasterBucket(1e9f), 4096);
+}
+
+TEST_F(SdlRendererTest, SignatureChangesWithAnythingThatShows) {
+  auto first = engine::Sprite::FromPixels("sig", 1, 1, {255, 0, 0, 255});
+  engine::DrawList base;
+  base.Add(Sprite("mem:sig", {10, 10}, {5, 5}));
+  base.Add(Text("Score", {50, 50}, {80, 20}, 20));
+  const engine::DrawView view = View();
+  const std::uint64_t same = DrawSignature(base, view, kW, kH);
+  EXPECT_EQ(DrawSignature(base, view, kW, kH), same);
+
+  using Change = void (*)(engine::DrawList&);
+  const std::pair<const char*, Change> changes[] = {
+      {"moved", [](engine::DrawList& l) { l.Commands()[0].center.x += 0.01f; }},
+      {"resized", [](engine::DrawList& l) { l.Commands()[0].size.y = 6; }},
+      {"turned", [](engine::DrawList& l) { l.Commands()[0].rotation = 1; }},
+      {"fainter", [](engine::DrawList& l) { l.Commands()[0].color.a = 0.9f; }},
+      {"filled less", [](engine::DrawList& l) { l.Commands()[0].fill = 0.5f; }},
+      {"mirrored", [](engine::DrawList& l) { l.Commands()[0].flipX = true; }},
+      {"other text", [](engine::DrawList& l) { l.Commands()[1].text = "Score!"; }},
+      {"other picture", [](engine::DrawList& l) { l.Commands()[0].sprite = "mem:other"; }},
+      {"one more", [](engine::DrawList& l) { l.Add(DrawCommand{}); }},
+      {"one less", [](engine::DrawList& l) { l.Commands().pop_back(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    engine::DrawList l = base;
+    change(l);
+    EXPECT_NE(DrawSignature(l, view, kW, kH), same) << name;
+  }
+  engine::DrawView moved = view;
+  moved.center.y = 1;
+  EXPECT_NE(DrawSignature(base, moved, kW, kH), same);
+  EXPECT_NE(DrawSignature(base, view, kW + 1, kH), same);
+  // New pixels under the same id look different although every command is the same.
+  auto second = engine::Sprite::FromPixels("sig", 1, 1, {0, 255, 0, 255});
+  EXPECT_NE(DrawSignature(base, view, kW, kH), same);
+}
+
+TEST_F(SdlRendererTest, BrokenPicturesWarnOnceAndShowAPlaceholder) {
+  struct Case {
+    std::string key;
+    std::string named;  // what the warning names
+  };
+  const Case cases[] = {
+      {"sprites/missing.svg", "sprites/missing.svg"},
+      {"sprites/broken.svg", "sprites/broken.svg"},
+      {"sprites/empty.svg", "sprites/empty.svg"},
+      {"sprites/cut.svg", "sprites/cut.svg"},
+      {"sprites/broken.png", "sprites/broken.png"},
+      {"sprites/missing.png", "sprites/missing.png"},
+      {"mem:nobody", "nobody"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key);
+    world_.Log().Clear();
+    for (int frame = 0; frame < 3; ++frame) {
+      Draw({Sprite(k.key, {100, 50}, {60, 40})});
+      EXPECT_EQ(renderer_->Stats().placeholders, 1);
+      EXPECT_TRUE(Is(At(70, 50), {255, 0, 255}));  // the outline on the left edge
+      EXPECT_FALSE(IsBackground(100, 50));         // the tinted inside
+    }
+    auto warnings = world_.Log().Texts(engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(k.named), std::string::npos) << warnings[0];
+  }
+}
+
+TEST_F(SdlRendererTest, UnusableNumbersDrawNothing) {
+  const float nan = std::nanf("");
+  DrawCommand a = Rect(DrawSpace::Canvas, {nan, 50}, {20, 20}, {1, 1, 1, 1});
+  DrawCommand b = Rect(DrawSpace::Canvas, {50, 50}, {INFINITY, 20}, {1, 1, 1, 1});
+  DrawCommand c = Sprite("sprites/halves.svg", {50, 50}, {20, 20});
+  c.rotation = nan;
+  DrawCommand d = Text("x", {50, nan}, {40, 40}, 20);
+  DrawCommand e = Rect(DrawSpace::Canvas, {50, 50}, {20, 20}, {1, 1, 1, nan});
+  Draw({a, b, c, d, e});
+  EXPECT_TRUE(InkColumns(0, kW, 0, kH).empty());
+}
+
+TEST_F(SdlRendererTest, TextIsAlignedInItsRectangle) {
+  struct Case {
+    engine::TextAlign align;
+    int inkFrom, inkTo;  // where all ink must lie (the rectangle spans x 20..180)
+  };
+  for (const Case& k : {Case{engine::TextAlign::Left, 20, 100}, Case{engine::TextAlign::Center, 60, 140},
+                        Case{engine::TextAlign::Right, 100, 180}}) {
+    Draw({Text("Tap", {100, 50}, {160, 60}, 30, k.align)});
+    auto cols = InkColumns(0, kW, 0, kH);
+    ASSERT_FALSE(cols.empty());
+    EXPECT_GE(cols.front(), k.inkFrom);
+    EXPECT_LE(cols.back(), k.inkTo);
+    EXPECT_GT(cols.back() - cols.front(), 30);  // a real word at 30 px, not a speck
+  }
+  // The size scales with the output like every canvas command.
+  Draw({Text("Tap", {50, 25}, {80, 30}, 15)}, View({}, 5, 0, kW / 2, kH / 2));
+  auto cols = InkColumns(0, kW, 0, kH);
+  ASSERT_FALSE(cols.empty());
+  EXPECT_GT(cols.back() - cols.front(), 30);
+}
+
+TEST_F(SdlRendererTest, TextTexturesAreSharedAcrossColoursAndCappedByUse) {
+  RendererSettings s;
+  s.textEntries = 8;
+  MakeRenderer(s);
+  DrawCommand t = Text("Score 10", {100, 50}, {160, 40}, 20);
+  Draw({t});
+  t.color = {1, 0, 0, 0.5f};
+  Draw({t});
+  EXPECT_EQ(renderer_->Stats().textRenders, 1);
+  EXPECT_FALSE(Is(At(100, 50), {255, 255, 255}));  // the tint applies
+
+  for (int i = 0; i < 50; ++i) Draw({Text("Score " + std::to_string(i), {100, 50}, {160, 40}, 20)});
+  EXPECT_LE(renderer_->Stats().texts, 8);
+  int renders = renderer_->Stats().textRenders;
+  Draw({Text("Score 49", {100, 50}, {160, 40}, 20)});  // recent: still held
+  EXPECT_EQ(renderer_->Stats().textRenders, renders);
+  Draw({Text("Score 10", {100, 50}, {160, 40}, 20)});  // long gone: rendered again
+  EXPECT_EQ(renderer_->Stats().textRenders, renders + 1);
+}
+
+TEST_F(SdlRendererTest, MissingFontWarnsOnceAndOutlinesTheText) {
+  RendererSettings s;
+  s.fontPath = (assets_ / "no-such-font.ttf").string();
+  MakeRenderer(s);
+  for (int i = 0; i < 3; ++i) Draw({Text("Hello", {100, 50}, {100, 40}, 20)});
+  EXPECT_EQ(renderer_->Stats().placeholders, 1);
+  EXPECT_TRUE(Is(At(50, 50), {255, 0, 255}));
+  auto warnings = world_.Log().Texts(engine::LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("no-such-font.ttf"), std::string::npos);
+}
+
+TEST_F(SdlRendererTest, PicturesNotDrawnLatelyLeaveBeyondTheBudget) {
+  RendererSettings s;
+  s.textureBudgetBytes = 64 * 64 * 4 * 3;  // about three rasters of 64 px
+  MakeRenderer(s);
+  for (float px : {20.0f, 30.0f, 40.0f, 50.0f, 60.0f, 24.0f, 34.0f, 44.0f})
+    Draw({Sprite("sprites/halves.svg", {100, 50}, {px, px})});
+  EXPECT_LE(renderer_->Stats().textureBytes, s.textureBudgetBytes);
+  // What this frame draws always stays, even past the budget.
+  Draw({Sprite("sprites/halves.svg", {50, 50}, {90, 90}), Sprite("sprites/halves.svg", {150, 50}, {70, 70})});
+  EXPECT_TRUE(Is(At(30, 50), {255, 0, 0}));
+  EXPECT_TRUE(Is(At(170, 50), {0, 0, 255}));
+}
+
+TEST_F(SdlRendererTest, WhatWasDrawnBeforeNeverShowsThroughAFullScreenPicture) {
+  auto opaque = engine::Sprite::FromPixels("opaque", 1, 1, {0, 0, 255, 255});
+  auto holey = engine::Sprite::FromPixels("holey", 2, 1, {0, 0, 255, 255, 0, 0, 0, 0});
+  struct Case {
+    const char* name;
+    std::string sprite;
+    float alpha;
+    Rgb right;  // at three quarters of the width
+  };
+  const Case cases[] = {
+      {"opaque", "mem:opaque", 1, {0, 0, 255}},
+      {"transparent part", "mem:holey", 1, {0, 0, 0}},
+      {"see-through colour", "mem:opaque", 0.5f, {0, 0, 128}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Draw({Rect(DrawSpace::Canvas, {kW / 2.0f, kH / 2.0f}, {kW, kH}, {1, 1, 1, 1})});  // white everywhere
+    DrawCommand cover = Sprite(k.sprite, {kW / 2.0f, kH / 2.0f}, {kW, kH});
+    cover.color.a = k.alpha;
+    Draw({cover});
+    EXPECT_TRUE(Is(At(150, 50), k.right));
+  }
+}
+
+TEST_F(SdlRendererTest, ANewSpriteUnderTheSameIdIsDrawnFresh) {
+  auto first = engine::Sprite::FromPixels("swap", 1, 1, {255, 0, 0, 255});
+  Draw({Sprite("mem:swap", {100, 50}, {20, 20})});
+  EXPECT_TRUE(Is(At(100, 50), {255, 0, 0}));
+  auto second = engine::Sprite::FromPixels("swap", 1, 1, {0, 0, 255, 255});
+  Draw({Sprite("mem:swap", {100, 50}, {20, 20})});
+  EXPECT_TRUE(Is(At(100, 50), {0, 0, 255}));
+  EXPECT_EQ(renderer_->Stats().textures, 1);
+}
+
+}  // namespace
+}  // namespace desktop

@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-// Live cameras in the order they were enabled.
+// Cameras in the order they were created. Registering at creation (not at enable) lets other
+// components find the main camera in their own creation step, which runs before any enable in a scene build.
 class CameraSystem : public EngineSystem {
  public:
   std::vector<Camera*> live;
@@ -36,20 +37,20 @@ Camera* Camera::Main() {
   if (!sys) return nullptr;
   Camera* first = nullptr;
   for (Camera* c : sys->live) {
-    if (!c->IsActiveAndEnabled()) continue;
+    if (!c->Enabled() || c->IsDestroying() || !c->GetNode()->ActiveInHierarchy()) continue;
     if (c->GetNode()->Tag() == "MainCamera") return c;
     if (!first) first = c;
   }
   return first;
 }
 
-void Camera::OnEnable() {
+void Camera::OnCreate() {
   auto& sys = Engine::Current().System<CameraSystem>();
   sys.Remove(this);
   sys.live.push_back(this);
 }
 
-void Camera::OnDisable() {
+void Camera::OnDestroy() {
   if (auto* sys = Engine::Current().FindSystem<CameraSystem>()) sys->Remove(this);
 }
 

@@ -19,8 +19,6 @@ void InputController::HandleInput() {
 }
 
 void InputController::TryRaycast(engine::Vector2 screenPos) {
-  // A scene builds every node before any camera is enabled, so the camera may only be findable now.
-  if (!mainCamera) mainCamera = engine::Camera::Main();
   if (!mainCamera) return;
   const engine::Vector3 world = mainCamera->ScreenToWorldPoint({screenPos.x, screenPos.y, 0});
   const engine::Vector2 point{world.x, world.y};

@@ -12,8 +12,8 @@ namespace engine {
 
 class Camera : public Component {
  public:
-  // The first live camera (in the order they were enabled) whose node is tagged "MainCamera", else the
-  // first live camera, else nullptr.
+  // The first enabled camera on an active node (in the order they were created) whose node is tagged
+  // "MainCamera", else the first such camera, else nullptr. Found from other components' creation steps too.
   static Camera* Main();
 
   ~Camera() override;
@@ -29,8 +29,8 @@ class Camera : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

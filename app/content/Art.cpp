@@ -25,4 +25,23 @@ std::shared_ptr<TargetLevelConfig> MakeLevelConfig(const LevelsContent& content)
   return config;
 }
 
+std::shared_ptr<ShopListItem> MakeShopList(const ShopContent& content) {
+  // Item icons are drawn for 128 × 128.
+  constexpr engine::Vector2 kIconSize{128, 128};
+  auto list = std::make_shared<ShopListItem>();
+  list->items.reserve(content.items.size());
+  for (const ShopItemContent& c : content.items) {
+    ShopItemData d;
+    d.id = c.id;
+    d.itemname = c.itemname;
+    d.desc = c.desc;
+    if (!c.icon.empty()) d.icon = LoadArt(c.icon, kIconSize, engine::Sprite::kDefaultPixelsPerUnit);
+    d.cost = c.cost;
+    d.value = c.value;
+    d.type = c.perSecond ? ShopItemType::ScorePerSecond : ShopItemType::ScorePerClick;
+    list->items.push_back(std::move(d));
+  }
+  return list;
+}
+
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Data/ShopListItem.h"
 #include "Data/TargetLevelConfig.h"
 #include "content/GameContent.h"
 #include "engine/Math.h"
@@ -16,5 +17,8 @@ engine::Sprite LoadArt(const std::string& path, engine::Vector2 designSize, floa
 
 // The level list with its sprites, in file order.
 std::shared_ptr<TargetLevelConfig> MakeLevelConfig(const LevelsContent& content);
+
+// The shop catalogue with its icons, in file order.
+std::shared_ptr<ShopListItem> MakeShopList(const ShopContent& content);
 
 }  // namespace app

@@ -261,6 +261,43 @@ std::string ObjectReader::Asset(const char* field, const char* folder, const cha
   return AssetAt(PathOf(field), *v, folder, extension);
 }
 
+std::string ObjectReader::Text(const char* field, bool nonEmpty) {
+  const engine::Json* v = Field(field);
+  if (!v) return {};
+  if (!v->is_string()) {
+    context_->Fail(PathOf(field), "must be a text, got " + Quote(*v));
+    return {};
+  }
+  std::string s = v->get<std::string>();
+  if (nonEmpty && s.find_first_not_of(" \t\r\n") == std::string::npos) {
+    context_->Fail(PathOf(field), "must not be empty");
+    return {};
+  }
+  return s;
+}
+
+std::int32_t ObjectReader::Choice(const char* field, std::initializer_list<const char*> names) {
+  const engine::Json* v = Field(field);
+  if (!v) return 0;
+  if (v->is_string()) {
+    std::int32_t i = 0;
+    for (const char* name : names) {
+      if (v->get<std::string>() == name) return i;
+      ++i;
+    }
+  }
+  std::string list;
+  for (const char* name : names) list += std::string(list.empty() ? "" : " or ") + "\"" + name + "\"";
+  context_->Fail(PathOf(field), "must be " + list + ", got " + Quote(*v));
+  return 0;
+}
+
+std::string ObjectReader::AssetOrNull(const char* field, const char* folder, const char* extension) {
+  const engine::Json* v = Field(field);
+  if (!v || v->is_null()) return {};
+  return AssetAt(PathOf(field), *v, folder, extension);
+}
+
 ObjectReader ObjectReader::Object(const char* field, std::initializer_list<const char*> fields) {
   return ObjectReader(*context_, PathOf(field), Field(field), fields);
 }

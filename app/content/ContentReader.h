@@ -61,6 +61,12 @@ class ObjectReader {
   // A file under the asset folder, e.g. folder "sprites/" and extension ".svg". Paths that could leave the asset
   // folder (absolute, "..", backslashes) are refused.
   std::string Asset(const char* field, const char* folder, const char* extension);
+  // A text; with nonEmpty an empty (or blank-only) text is refused.
+  std::string Text(const char* field, bool nonEmpty);
+  // One of the given names; returns its position in the list.
+  std::int32_t Choice(const char* field, std::initializer_list<const char*> names);
+  // Like Asset, or null for "none" (an empty result).
+  std::string AssetOrNull(const char* field, const char* folder, const char* extension);
   // A nested object.
   ObjectReader Object(const char* field, std::initializer_list<const char*> fields);
   // The elements of an array field with at least `minCount` elements; empty on a fault.

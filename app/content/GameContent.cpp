@@ -1,6 +1,7 @@
 #include "content/GameContent.h"
 
 #include <limits>
+#include <map>
 
 #include "Gameplay/ClickableObject.h"
 #include "content/ContentReader.h"
@@ -68,10 +69,12 @@ std::optional<SceneContent> ReadScene(const engine::Json& json, const std::strin
   ContentContext context(file);
   SceneContent s;
   ObjectReader root(context, "", &json,
-                    {"timeAutoClick", "camera", "slider", "target", "background", "music", "effects", "tapEffect",
-                     "floatingText", "hud"});
+                    {"timeAutoClick", "firstItemCost", "camera", "slider", "target", "background", "music", "effects",
+                     "tapEffect", "floatingText", "hud"});
   // The reward needs a positive length; an hour is far beyond any sensible reward.
   s.timeAutoClick = root.Int32("timeAutoClick", 1, 3600);
+  // At 0 the tutorial would start before the player has tapped at all.
+  s.firstItemCost = root.Int64("firstItemCost", 1);
 
   ObjectReader camera = root.Object("camera", {"orthographicSize"});
   s.cameraSize = camera.Float("orthographicSize", 0, 100000, true);
@@ -145,6 +148,40 @@ std::optional<SceneContent> ReadScene(const engine::Json& json, const std::strin
   return s;
 }
 
+std::optional<ShopContent> ReadShop(const engine::Json& json, const std::string& file, std::int64_t firstItemCost,
+                                    std::string* error) {
+  ContentContext context(file);
+  ShopContent out;
+  ObjectReader root(context, "", &json, {"items"});
+  const auto items = root.Array("items", 1);
+  std::map<std::int32_t, std::size_t> seen;  // id → first position
+  for (std::size_t i = 0; i < items.size() && root.Ok(); ++i) {
+    const std::string path = "items[" + std::to_string(i) + "]";
+    ObjectReader r(context, path, items[i], {"id", "itemname", "desc", "icon", "cost", "value", "type"});
+    ShopItemContent item;
+    item.id = r.Int32("id", 1);
+    // Allowed by the shop (the two would share one purchase counter), but never what a designer means.
+    if (r.Ok() && !seen.emplace(item.id, i).second)
+      context.Fail(r.PathOf("id"), std::to_string(item.id) + " is already the id of items[" +
+                                       std::to_string(seen[item.id]) + "]; each item keys its own purchase counter");
+    item.itemname = r.Text("itemname", true);
+    item.desc = r.Text("desc", false);
+    item.icon = r.AssetOrNull("icon", "sprites/", ".svg");
+    item.cost = r.Int64("cost", 1);
+    item.value = r.Int64("value", 1);
+    item.perSecond = r.Choice("type", {"ScorePerClick", "ScorePerSecond"}) == 1;
+    if (r.Ok() && item.id == 1 && item.cost != firstItemCost)
+      context.Fail(r.PathOf("cost"), "must equal firstItemCost of scene.json (" + std::to_string(firstItemCost) +
+                                         "), the score at which the tutorial sends the player to buy item 1; got " +
+                                         std::to_string(item.cost));
+    out.items.push_back(std::move(item));
+  }
+  if (root.Ok() && !seen.count(1))
+    context.Fail("items", "no item has id 1, the first purchase the tutorial leads to");
+  if (!Finish(context, error)) return std::nullopt;
+  return out;
+}
+
 std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error) {
   GameContent content;
   {
@@ -170,6 +207,18 @@ std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::str
     auto scene = ReadScene(*json, file, error);
     if (!scene) return std::nullopt;
     content.scene = std::move(*scene);
+  }
+  {
+    const std::string file = assetDir + "/data/shop.json";
+    ContentContext context(file);
+    auto json = ReadContentFile(file, context);
+    if (!json) {
+      Finish(context, error);
+      return std::nullopt;
+    }
+    auto shop = ReadShop(*json, file, content.scene.firstItemCost, error);
+    if (!shop) return std::nullopt;
+    content.shop = std::move(*shop);
   }
   return content;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The designer data of the game scene, read from assets/data/levels.json and assets/data/scene.json. Plain values
+// The designer data of the game scene, read from assets/data/levels.json, scene.json and shop.json. Plain values
 // and asset paths only: sprites and clips are made from them when the scene is built.
 #include <cstdint>
 #include <optional>
@@ -37,6 +37,7 @@ struct WidgetContent {
 
 struct SceneContent {
   std::int32_t timeAutoClick = 30;
+  std::int64_t firstItemCost = 75;  // the score at which the tutorial sends the player to buy shop item 1
   float cameraSize = 5;
 
   float increasePerClick = 0.05f;
@@ -85,16 +86,36 @@ struct SceneContent {
   } hud;
 };
 
+// One shop upgrade as written in shop.json.
+struct ShopItemContent {
+  std::int32_t id = 1;
+  std::string itemname;
+  std::string desc;
+  std::string icon;  // empty: no icon
+  std::int64_t cost = 1;
+  std::int64_t value = 1;
+  bool perSecond = false;  // "ScorePerSecond"; otherwise "ScorePerClick"
+};
+
+struct ShopContent {
+  std::vector<ShopItemContent> items;  // in file order: the order of the cards
+};
+
 struct GameContent {
   LevelsContent levels;
   SceneContent scene;
+  ShopContent shop;
 };
 
 // Validating readers of the parsed files. `file` names the file in the error line.
 std::optional<LevelsContent> ReadLevels(const engine::Json& json, const std::string& file, std::string* error);
 std::optional<SceneContent> ReadScene(const engine::Json& json, const std::string& file, std::string* error);
+// `firstItemCost` is the scene's: item 1, the tutorial's purchase, must cost exactly that, or the tutorial would
+// point at a buy button the player cannot afford while every other button is blocked.
+std::optional<ShopContent> ReadShop(const engine::Json& json, const std::string& file, std::int64_t firstItemCost,
+                                    std::string* error);
 
-// Reads <assetDir>/data/levels.json and <assetDir>/data/scene.json. On the first fault: nothing, and one line
+// Reads levels.json, scene.json and shop.json under <assetDir>/data. On the first fault: nothing, and one line
 // naming the file, the field and the problem.
 std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error);
 

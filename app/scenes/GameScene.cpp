@@ -18,8 +18,10 @@
 #include "engine/Physics2D.h"
 #include "engine/SpriteRenderer.h"
 #include "scenes/GameHud.h"
+#include "scenes/GameScreensLayer.h"
 #include "scenes/SceneNames.h"
 #include "templates/EffectTemplates.h"
+#include "templates/PopupTemplates.h"
 
 namespace app {
 namespace {
@@ -81,7 +83,11 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
                     {Sfx::ItemCollected, engine::AudioClip::Load(scene.sfxItemCollected)},
                     {Sfx::UnlockLevel, engine::AudioClip::Load(scene.sfxUnlockLevel)}};
 
-  clickable->textScoreParent = BuildHud(scene);
+  Node* floatingTexts = BuildHud(scene);
+  clickable->textScoreParent = floatingTexts;
+  BuildPopupLayer(scene);
+  // After the score economy in scene order, so a tap that reaches the price starts the tutorial in the same frame.
+  BuildTutorial(scene, floatingTexts->Parent());
 }
 
 }  // namespace
@@ -98,7 +104,9 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   RemoteConfig::ResetToDefaults();
   auto scene = std::make_shared<const SceneContent>(std::move(content->scene));
   std::shared_ptr<const TargetLevelConfig> levels = MakeLevelConfig(content->levels);
+  std::shared_ptr<const ShopListItem> shop = MakeShopList(content->shop);
   RegisterEffectTemplates(engine, scene);
+  RegisterPopupTemplates(engine, levels, shop);
   engine.RegisterScene(names::kGameScene, [scene, levels] { BuildGameScene(*scene, levels); });
   return true;
 }

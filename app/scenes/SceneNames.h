@@ -27,6 +27,14 @@ inline constexpr const char* kBtnSkin = "BtnSkin";
 inline constexpr const char* kBtnReward = "BtnReward";
 inline constexpr const char* kIcon = "Icon";
 
+inline constexpr const char* kPopups = "Popups";
+inline constexpr const char* kSubPopups = "SubPopups";
+inline constexpr const char* kTutorial = "Tutorial";
+inline constexpr const char* kHandPos1 = "HandPos1";
+inline constexpr const char* kHandPos2 = "HandPos2";
+inline constexpr const char* kHandPos3 = "HandPos3";
+inline constexpr const char* kInputBlocker = "InputBlocker";
+
 inline constexpr const char* kClickCfx = "ClickCfx";
 inline constexpr const char* kTextScore = "TextScore";
 

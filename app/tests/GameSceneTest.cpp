@@ -7,6 +7,10 @@
 #include "Managers/GameManager.h"
 #include "Managers/UIManager.h"
 #include "GameWorld.h"
+#include "Popup/PopupNewSkin.h"
+#include "Popup/PopupSetting.h"
+#include "Popup/PopupShop.h"
+#include "Popup/PopupSkin.h"
 #include "content/GameContent.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
@@ -50,10 +54,23 @@ bool Overlap(const engine::ui::PixelRect& a, const engine::ui::PixelRect& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+// A player this far along has long finished the first-purchase tutorial.
 engine::PrefMap Scores(std::int64_t score, std::int64_t perSecond = 0) {
   return {{"TotalScore", std::to_string(score)},
           {"MaxScoreReached", std::to_string(score)},
-          {"ScorePerSecond", std::to_string(perSecond)}};
+          {"ScorePerSecond", std::to_string(perSecond)},
+          {"TUTORIAL_DONE", 1}};
+}
+
+// A HUD button may have opened a game screen over the others; its close button gives the HUD back.
+void CloseOpenScreen(GameWorld& w) {
+  engine::ui::Button* close = PopupShop::Instance      ? PopupShop::Instance->btnClose.Get()
+                              : PopupSetting::Instance ? PopupSetting::Instance->btnClose.Get()
+                              : PopupSkin::Instance    ? PopupSkin::Instance->btnClose.Get()
+                                                       : nullptr;
+  if (!close) return;
+  w.ClickButton(close->GetNode());
+  w.Advance(1.0);
 }
 
 }  // namespace
@@ -128,6 +145,7 @@ TEST(GameSceneTest, AFreshStartShowsTheHudTargetAndBarInAPortraitLayout) {
     node->GetComponent<engine::ui::Button>()->onClick.AddListener([&clicks] { ++clicks; });
     w.ClickButton(node);
     EXPECT_EQ(clicks, 1);
+    CloseOpenScreen(w);
   }
   // Button clicks are not taps on the target.
   EXPECT_EQ(GameManager::Instance->score, 0);
@@ -258,7 +276,9 @@ TEST(GameSceneTest, IncomeReachingTheNextUnlockScorePlaysTheUnlockSound) {
   w.Advance(0.1);
   EXPECT_EQ(GameManager::Instance->maxScoreReached, unlock);
   EXPECT_EQ(GameManager::Instance->currentTargetLevelIndex, 1);
-  EXPECT_EQ(w.EffectsPlayed(), std::vector<std::string>{"sfx_unlock"});
+  // Once for the level, once more as the new-skin popup opens.
+  EXPECT_EQ(w.EffectsPlayed(), (std::vector<std::string>{"sfx_unlock", "sfx_unlock"}));
+  EXPECT_TRUE(PopupNewSkin::Instance);
   EXPECT_EQ(Count(w.DrawnTexts(), UIManager::FormatWithDots(unlock)), 1);
   // The target keeps the skin the player chose.
   EXPECT_EQ(w.FindDrawn(names::kTarget)->sprite, "sprites/target_L1_click0.svg");

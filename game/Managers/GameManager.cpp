@@ -8,6 +8,7 @@
 #include "Managers/Const.h"
 #include "Managers/ScoreMath.h"
 #include "Managers/UIManager.h"
+#include "Popup/PopupNewSkin.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -133,7 +134,7 @@ void GameManager::EvaluateTargetLevel(bool playUnlockSfx) {
   TargetController::Instance->RefreshLevel();
   if (!playUnlockSfx) return;
   if (AudioManager::Instance) AudioManager::Instance->PlaySfx(AudioManager::SfxType::UnlockLevel);
-  // The new-skin popup opens here once the popup screens exist.
+  PopupNewSkin::Show(currentTargetLevelIndex, nullptr);
 }
 
 void GameManager::LoadSelectedTargetIndex() {

@@ -1,5 +1,8 @@
 #include "Managers/UIManager.h"
 
+#include "Popup/PopupSetting.h"
+#include "Popup/PopupShop.h"
+#include "Popup/PopupSkin.h"
 #include "UIGame/ButtonAutoClick.h"
 #include "UIGame/TextAutoClick.h"
 #include "engine/Engine.h"
@@ -38,10 +41,9 @@ void UIManager::UpdateScorePerSecond(std::int64_t value) {
   if (scorePerSecondText) scorePerSecondText->SetText("  SPS: + " + FormatWithDots(value));
 }
 
-// The shop, settings and skin gallery popups are not built yet; these open them once they are.
-void UIManager::ButtonShop() {}
-void UIManager::ButtonSetting() {}
-void UIManager::ButtonSkin() {}
+void UIManager::ButtonShop() { PopupShop::Show(nullptr); }
+void UIManager::ButtonSetting() { PopupSetting::Show(nullptr); }
+void UIManager::ButtonSkin() { PopupSkin::Show(nullptr); }
 // The auto-click reward needs the ads facade, which is not built yet.
 void UIManager::ButtonReward() {}
 

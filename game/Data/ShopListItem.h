@@ -1,0 +1,10 @@
+#pragma once
+// The shop catalogue; the shop shows its items in this order.
+#include <vector>
+
+#include "Data/ShopItemData.h"
+
+class ShopListItem {
+ public:
+  std::vector<ShopItemData> items;
+};

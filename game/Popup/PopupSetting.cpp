@@ -1,0 +1,39 @@
+#include "Popup/PopupSetting.h"
+
+#include <utility>
+
+#include "Managers/AudioManager.h"
+#include "Popup/GameScreens.h"
+
+void PopupSetting::Show(std::function<void()> onClose) {
+  if (PopupOf::Show(std::move(onClose))) GameScreens::Opened();
+}
+
+void PopupSetting::Init() {
+  BasePopup::Init();
+  if (btnClose) {
+    btnClose->onClick.RemoveAllListeners();
+    btnClose->onClick.AddListener(this, [this] { ButtonClose(); });
+  }
+  if (sliderBgm) {
+    sliderBgm->onValueChanged.RemoveAllListeners();
+    sliderBgm->onValueChanged.AddListener(this, [this](float v) { OnBgmChanged(v); });
+  }
+  if (sliderSfx) {
+    sliderSfx->onValueChanged.RemoveAllListeners();
+    sliderSfx->onValueChanged.AddListener(this, [this](float v) { OnSfxChanged(v); });
+  }
+}
+
+void PopupSetting::ButtonClose() {
+  PopupOf::ButtonClose();
+  GameScreens::Closed();
+}
+
+void PopupSetting::OnBgmChanged(float value) {
+  if (AudioManager::Instance) AudioManager::Instance->SetBgmVolume(value);
+}
+
+void PopupSetting::OnSfxChanged(float value) {
+  if (AudioManager::Instance) AudioManager::Instance->SetSfxVolume(value);
+}

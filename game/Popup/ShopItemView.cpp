@@ -1,0 +1,62 @@
+#include "Popup/ShopItemView.h"
+
+#include <limits>
+#include <utility>
+
+#include "Managers/GameManager.h"
+#include "Managers/TutorialManager.h"
+#include "Managers/UIManager.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+
+std::string ShopItemView::LevelKey(std::int32_t id) { return "SHOP_ITEM_LEVEL_" + std::to_string(id); }
+
+std::int32_t ShopItemView::Level() const { return engine::Prefs::GetInt(LevelKey(data.id), 0); }
+
+void ShopItemView::SetLevel(std::int32_t value) {
+  engine::Prefs::SetInt(LevelKey(data.id), value);
+  engine::Prefs::Save();
+}
+
+void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const ShopItemData&)> onBuy) {
+  data = itemData;
+  onBuyCallback = std::move(onBuy);
+  if (txtName) txtName->SetText(data.itemname);
+  if (txtDesc) txtDesc->SetText(data.desc);
+  if (txtCost) txtCost->SetText(FormatWithDots(data.cost));
+  if (imgIcon) {
+    imgIcon->sprite = data.icon;
+    imgIcon->SetEnabled(static_cast<bool>(data.icon));
+  }
+  if (btnBuy) {
+    btnBuy->onClick.RemoveAllListeners();
+    btnBuy->onClick.AddListener(this, [this] { OnBuyClicked(); });
+  }
+  Refresh();
+}
+
+bool ShopItemView::Affordable() const { return GameManager::Instance && GameManager::Instance->score >= data.cost; }
+
+void ShopItemView::Refresh() {
+  if (txtLevelCard) txtLevelCard->SetText(FormatWithDots(Level()));
+  if (txtCost) txtCost->SetText(FormatWithDots(data.cost));
+  const bool affordable = Affordable();
+  if (btnBuy) btnBuy->SetInteractable(affordable);
+  if (shadowCard) shadowCard->SetActive(!affordable);
+}
+
+void ShopItemView::OnUpdate() {
+  if (btnBuy) btnBuy->SetInteractable(Affordable());
+}
+
+void ShopItemView::OnBuyClicked() {
+  if (!Affordable()) return;
+  if (onBuyCallback) onBuyCallback(data);
+  const std::int32_t level = Level();
+  // A counter at its limit stays there rather than wrapping to a negative level.
+  SetLevel(level == std::numeric_limits<std::int32_t>::max() ? level : level + 1);
+  Refresh();
+  if (data.id == 1 && TutorialManager::Instance) TutorialManager::Instance->OnFirstItemBought();
+}
+
+std::string ShopItemView::FormatWithDots(std::int64_t value) { return UIManager::FormatWithDots(value); }

@@ -161,6 +161,7 @@ bool DesktopApp::Frame(double seconds, bool mustDraw) {
   // A frame that looks like the one on screen is not drawn again: an idle game costs next to nothing.
   std::uint64_t signature = DrawSignature(draw.List(), draw.View(), w, h);
   if (!mustDraw && !redraw_ && signature == shownSignature_) return false;
+  if (redraw_) drawer_->Invalidate();  // what the window showed may be gone: draw all of it
   drawer_->Render(draw.List(), draw.View());
   shownSignature_ = signature;
   redraw_ = false;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -60,6 +61,15 @@ bool FullyOpaque(SDL_Surface* s) {
   return opaque;
 }
 
+// `s` in `format` (it is freed when converted); as it is when the format is unknown or the conversion fails.
+SDL_Surface* ToFormat(SDL_Surface* s, Uint32 format) {
+  if (format == SDL_PIXELFORMAT_UNKNOWN || s->format->format == format) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+  if (!converted) return s;
+  SDL_FreeSurface(s);
+  return converted;
+}
+
 // Whether every pixel of a surface with alpha is fully transparent.
 bool IsBlank(SDL_Surface* s) {
   if (!s->format->Amask || s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
@@ -112,6 +122,14 @@ int RasterBucket(float pixels) {
   int bucket = static_cast<int>(std::ceil(kMinRaster * std::exp2(k / 4.0) - 1e-6));
   while (bucket < pixels) bucket = static_cast<int>(std::ceil(kMinRaster * std::exp2(++k / 4.0) - 1e-6));
   return std::min(bucket, kMaxRaster);
+}
+
+SDL_FRect PixelExactTarget(const SDL_FRect& dst, int srcW, int srcH) {
+  if (!(std::fabs(dst.w - static_cast<float>(srcW)) < 1) || !(std::fabs(dst.h - static_cast<float>(srcH)) < 1))
+    return dst;
+  // The top-left corner stays on the pixel the software renderer puts it on (it cuts the fraction off), so a
+  // fill that grows to the right keeps its left edge.
+  return {std::trunc(dst.x), std::trunc(dst.y), static_cast<float>(srcW), static_cast<float>(srcH)};
 }
 
 // ---------------------------------------------------------------- signature
@@ -178,8 +196,36 @@ std::uint64_t DrawSignature(const engine::DrawList& list, const engine::DrawView
 
 // ---------------------------------------------------------------- renderer
 
+namespace {
+
+// The output format with its spare byte as alpha (XRGB8888 -> ARGB8888), so blended pictures share its channel
+// order; the format itself when it has alpha already. Unknown when it is not a 32-bit RGB format.
+Uint32 WithAlpha(Uint32 format) {
+  int bpp = 0;
+  Uint32 r = 0, g = 0, b = 0, a = 0;
+  if (format == SDL_PIXELFORMAT_UNKNOWN || SDL_ISPIXELFORMAT_FOURCC(format) || SDL_ISPIXELFORMAT_INDEXED(format) ||
+      !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32 || !r || !g || !b)
+    return SDL_PIXELFORMAT_UNKNOWN;
+  if (!a) a = ~(r | g | b);
+  return SDL_MasksToPixelFormatEnum(32, r, g, b, a);
+}
+
+}  // namespace
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererSettings settings)
-    : renderer_(renderer), settings_(std::move(settings)) {}
+    : renderer_(renderer), settings_(std::move(settings)) {
+  Uint32 output = settings_.outputFormat;
+  if (output == SDL_PIXELFORMAT_UNKNOWN)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) output = SDL_GetWindowPixelFormat(window);
+  // Only the software renderer copies pixels itself; a graphics card converts formats for free.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    // It draws into memory that stays as it is after a present; a graphics card's back buffer does not.
+    keepsPixels_ = true;
+    blendFormat_ = WithAlpha(output);
+    if (blendFormat_ != SDL_PIXELFORMAT_UNKNOWN) opaqueFormat_ = output;
+  }
+}
 
 SdlRenderer::~SdlRenderer() {
   for (auto& [key, p] : pictures_)
@@ -241,22 +287,112 @@ bool SdlRenderer::CoversOutput(const engine::DrawCommand& c, const PixelMapping&
   return pic && pic->opaque;
 }
 
+namespace {
+
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  if (Empty(a)) return b;
+  if (Empty(b)) return a;
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+  return !Empty(a) && !Empty(b) && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return Empty(inner) || (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+                          inner.y + inner.h <= outer.y + outer.h);
+}
+
+// The output pixels a quad turned by `angle` about `pivot` (output coordinates) can touch, with `margin`
+// pixels to spare for the rasteriser's rounding, cut to the output.
+SDL_Rect QuadBounds(const SDL_FRect& r, float angle, SDL_FPoint pivot, int margin, int outW, int outH) {
+  float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
+  if (angle != 0) {
+    float a = angle * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float xs[4], ys[4];
+    const float cx[4] = {r.x, r.x + r.w, r.x + r.w, r.x}, cy[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
+    for (int i = 0; i < 4; ++i) {
+      float dx = cx[i] - pivot.x, dy = cy[i] - pivot.y;
+      xs[i] = pivot.x + dx * cs - dy * sn;
+      ys[i] = pivot.y + dx * sn + dy * cs;
+    }
+    x0 = *std::min_element(xs, xs + 4), x1 = *std::max_element(xs, xs + 4);
+    y0 = *std::min_element(ys, ys + 4), y1 = *std::max_element(ys, ys + 4);
+  }
+  // Far off-screen numbers are cut before they become integers.
+  auto clampX = [&](float v) { return std::clamp(v, -1.0f, static_cast<float>(outW) + 1); };
+  auto clampY = [&](float v) { return std::clamp(v, -1.0f, static_cast<float>(outH) + 1); };
+  int ix0 = std::max(0, static_cast<int>(std::floor(clampX(x0))) - margin);
+  int iy0 = std::max(0, static_cast<int>(std::floor(clampY(y0))) - margin);
+  int ix1 = std::min(outW, static_cast<int>(std::ceil(clampX(x1))) + margin);
+  int iy1 = std::min(outH, static_cast<int>(std::ceil(clampY(y1))) + margin);
+  if (ix1 <= ix0 || iy1 <= iy0) return {};
+  return {ix0, iy0, ix1 - ix0, iy1 - iy0};
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameRect(const SDL_FRect& a, const SDL_FRect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool SameColor(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+bool SdlRenderer::Op::Same(const Op& o) const {
+  return kind == o.kind && textureId == o.textureId && SameRect(src, o.src) && SameRect(dst, o.dst) &&
+         angle == o.angle && pivot.x == o.pivot.x && pivot.y == o.pivot.y && flip == o.flip &&
+         SameColor(color, o.color) && blend == o.blend && fraction == o.fraction && SameRect(bounds, o.bounds);
+}
+
+SDL_Rect ChangedRegion(const std::vector<SDL_Rect>& before, const std::vector<SDL_Rect>& after,
+                       const std::vector<bool>& same) {
+  SDL_Rect region{};
+  for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+    bool kept = i < before.size() && i < after.size() && i < same.size() && same[i];
+    if (kept) continue;
+    if (i < before.size()) region = Union(region, before[i]);
+    if (i < after.size()) region = Union(region, after[i]);
+  }
+  return region;
+}
+
+SDL_Rect GrowToWholeDraws(SDL_Rect region, const std::vector<SDL_Rect>& bounds, const std::vector<bool>& clipsExactly) {
+  // Each pass either leaves the region as it is or takes in a draw it did not hold whole: a few passes at most.
+  for (bool grew = !Empty(region); grew;) {
+    grew = false;
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+      if ((i < clipsExactly.size() && clipsExactly[i]) || !Overlaps(bounds[i], region) || Contains(region, bounds[i]))
+        continue;
+      region = Union(region, bounds[i]);
+      grew = true;
+    }
+  }
+  return region;
+}
+
 void SdlRenderer::Render(const engine::DrawList& list, const engine::DrawView& view) {
   ++frame_;
   stats_.placeholders = 0;
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    invalid_ = true;
+    return;
+  }
   PixelMapping m = PixelMapping::For(view, w, h);
+  // Sizes not asked for since the last frame start their count afresh anyway; their entries can go.
+  if (frame_ % 64 == 0)
+    std::erase_if(settle_, [this](const auto& entry) { return entry.second.lastFrame + 1 < frame_; });
   // A full-screen opaque background hides the clear; skipping it saves a pass over every pixel.
   const auto& commands = list.Commands();
-  if (commands.empty() || !CoversOutput(commands.front(), m)) {
-    SDL_Color bg = ToSdl(view.background);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const bool clear = commands.empty() || !CoversOutput(commands.front(), m);
+  const SDL_Color bg = ToSdl(view.background);
 
+  ops_.swap(lastOps_);
+  ops_.clear();
+  outW_ = w, outH_ = h;
   for (const engine::DrawCommand& c : commands) {
     if (!(c.color.a > 0)) continue;
     switch (c.kind) {
@@ -265,16 +401,85 @@ void SdlRenderer::Render(const engine::DrawList& list, const engine::DrawView& v
       case engine::DrawKind::Text: DrawText(c, m); break;
     }
   }
+
+  // Where the output keeps its pixels from frame to frame (the software renderer draws into memory), only the
+  // part that changes is drawn again: an idle screen whose one button pulses redraws that button alone.
+  const SDL_Rect whole{0, 0, w, h};
+  SDL_Rect region = whole;
+  bool keep = keepsPixels_ && !invalid_ && w == lastW_ && h == lastH_ && clear == lastClear_ &&
+              (!clear || SameColor(bg, lastBackground_));
+  if (keep) {
+    beforeBounds_.clear(), afterBounds_.clear(), same_.clear(), exact_.clear();
+    for (const Op& op : lastOps_) beforeBounds_.push_back(op.bounds);
+    for (std::size_t i = 0; i < ops_.size(); ++i) {
+      afterBounds_.push_back(ops_[i].bounds);
+      same_.push_back(i < lastOps_.size() && ops_[i].Same(lastOps_[i]));
+      exact_.push_back(ops_[i].clipsExactly);
+    }
+    region = GrowToWholeDraws(ChangedRegion(beforeBounds_, afterBounds_, same_), afterBounds_, exact_);
+  }
+  lastW_ = w, lastH_ = h, lastClear_ = clear, lastBackground_ = bg;
+  invalid_ = false;
+  const bool full = !keep || Contains(region, whole);
+  stats_.redrawnPixels = full ? w * h : (Empty(region) ? 0 : region.w * region.h);
+  if (!full && Empty(region)) return;  // the output already shows this frame
+
+  if (!full) SDL_RenderSetClipRect(renderer_, &region);
+  if (clear) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    // A clear ignores the clip; a part is filled instead.
+    full ? SDL_RenderClear(renderer_) : SDL_RenderFillRect(renderer_, &region);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  for (const Op& op : ops_)
+    if (full || Overlaps(op.bounds, region)) Issue(op);
+  if (!full) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void SdlRenderer::FillQuad(SDL_FPoint center, float w, float h, float angle, SDL_Color color, float leftFraction) {
+void SdlRenderer::Invalidate() { invalid_ = true; }
+
+void SdlRenderer::Issue(const Op& op) {
+  switch (op.kind) {
+    case Op::Kind::Copy:
+    case Op::Kind::CopyEx:
+      SDL_SetTextureColorMod(op.texture, op.color.r, op.color.g, op.color.b);
+      SDL_SetTextureAlphaMod(op.texture, op.color.a);
+      SDL_SetTextureBlendMode(op.texture, op.blend);
+      if (op.kind == Op::Kind::Copy)
+        SDL_RenderCopyF(renderer_, op.texture, &op.src, &op.dst);
+      else
+        SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, &op.pivot, op.flip);
+      break;
+    case Op::Kind::Quad: FillQuad(op); break;
+    case Op::Kind::Outline: Outline(op); break;
+  }
+}
+
+void SdlRenderer::AddQuad(Op::Kind kind, SDL_FPoint center, float w, float h, float angle, SDL_Color color,
+                          float leftFraction) {
+  Op op;
+  op.kind = kind;
+  op.dst = {center.x - w * 0.5f, center.y - h * 0.5f, w, h};
+  op.pivot = center;
+  op.angle = angle;
+  op.color = color;
+  op.fraction = leftFraction;
+  SDL_FRect visible = op.dst;
+  visible.w *= leftFraction;
+  op.bounds = QuadBounds(kind == Op::Kind::Outline ? op.dst : visible, angle, center, 2, outW_, outH_);
+  ops_.push_back(op);
+}
+
+void SdlRenderer::FillQuad(const Op& op) {
   // Corners of the visible part, turned about the full rectangle's centre (the left edge stays put).
-  float x0 = -w * 0.5f, x1 = x0 + w * leftFraction, y0 = -h * 0.5f, y1 = h * 0.5f;
-  float r = angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  float x0 = -op.dst.w * 0.5f, x1 = x0 + op.dst.w * op.fraction, y0 = -op.dst.h * 0.5f, y1 = op.dst.h * 0.5f;
+  float r = op.angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  SDL_FPoint center = op.pivot;
   auto corner = [&](float x, float y) {
     SDL_Vertex v{};
     v.position = {center.x + x * cs - y * sn, center.y + x * sn + y * cs};
-    v.color = color;
+    v.color = op.color;
     return v;
   };
   SDL_Vertex verts[4] = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
@@ -284,11 +489,16 @@ void SdlRenderer::FillQuad(SDL_FPoint center, float w, float h, float angle, SDL
 
 void SdlRenderer::DrawPlaceholder(SDL_FPoint center, float w, float h, float angle) {
   ++stats_.placeholders;
-  FillQuad(center, w, h, angle, SDL_Color{255, 0, 255, 70});
-  float r = angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  AddQuad(Op::Kind::Quad, center, w, h, angle, SDL_Color{255, 0, 255, 70}, 1);
+  AddQuad(Op::Kind::Outline, center, w, h, angle, kPlaceholder, 1);
+}
+
+void SdlRenderer::Outline(const Op& op) {
+  SDL_FPoint center = op.pivot;
+  float r = op.angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
   auto at = [&](float x, float y) { return SDL_FPoint{center.x + x * cs - y * sn, center.y + x * sn + y * cs}; };
-  float hw = w * 0.5f, hh = h * 0.5f;
-  SDL_SetRenderDrawColor(renderer_, kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, kPlaceholder.a);
+  float hw = op.dst.w * 0.5f, hh = op.dst.h * 0.5f;
+  SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
   // Two nested outlines so it stays visible at any size, and a cross.
   for (float inset : {0.0f, 1.0f}) {
     SDL_FPoint pts[5] = {at(-hw + inset, -hh + inset), at(hw - inset, -hh + inset), at(hw - inset, hh - inset),
@@ -304,7 +514,33 @@ void SdlRenderer::DrawRect(const engine::DrawCommand& c, const PixelMapping& m) 
   Placement p = Place(c, m);
   float fill = Fill(c);
   if (!p.ok || fill <= 0) return;
-  FillQuad(p.center, p.w, p.h, p.angle, ToSdl(c.color), fill);
+  AddQuad(Op::Kind::Quad, p.center, p.w, p.h, p.angle, ToSdl(c.color), fill);
+}
+
+void SdlRenderer::AddCopy(SDL_Texture* texture, std::uint64_t textureId, const SDL_Rect& src, const SDL_FRect& dst,
+                          float angle, SDL_FPoint pivot, SDL_RendererFlip flip, SDL_Color color, SDL_BlendMode blend) {
+  Op op;
+  op.texture = texture;
+  op.textureId = textureId;
+  op.src = src;
+  op.color = color;
+  op.blend = blend;
+  // The plain copy where it suffices: the software renderer turns every rotated copy into scratch surfaces.
+  if (flip == SDL_FLIP_NONE && angle == 0) {
+    op.kind = Op::Kind::Copy;
+    op.dst = PixelExactTarget(dst, src.w, src.h);
+    op.bounds = QuadBounds(op.dst, 0, {}, 1, outW_, outH_);
+    // A copy without scaling is cut at whole pixels, the same with or without a clip; a scaled one is not.
+    op.clipsExactly = static_cast<int>(op.dst.w) == src.w && static_cast<int>(op.dst.h) == src.h;
+  } else {
+    op.kind = Op::Kind::CopyEx;
+    op.dst = dst;
+    op.angle = angle;
+    op.pivot = pivot;
+    op.flip = flip;
+    op.bounds = QuadBounds(dst, angle, {dst.x + pivot.x, dst.y + pivot.y}, 2, outW_, outH_);
+  }
+  ops_.push_back(op);
 }
 
 void SdlRenderer::DrawSprite(const engine::DrawCommand& c, const PixelMapping& m) {
@@ -345,16 +581,10 @@ void SdlRenderer::DrawSprite(const engine::DrawCommand& c, const PixelMapping& m
   SDL_FRect dst{p.center.x - p.w * 0.5f, p.center.y - p.h * 0.5f, p.w * fill, p.h};
   SDL_FPoint pivot{p.w * 0.5f, p.h * 0.5f};
   SDL_Color col = ToSdl(c.color);
-  SDL_SetTextureColorMod(pic->texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(pic->texture, col.a);
   // An opaque picture drawn opaque is a plain copy (much cheaper for the software renderer than a blend).
-  SDL_SetTextureBlendMode(pic->texture, pic->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_BlendMode blend = pic->opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
-  // The plain copy where it suffices: the software renderer turns every rotated copy into scratch surfaces.
-  if (flip == 0 && p.angle == 0)
-    SDL_RenderCopyF(renderer_, pic->texture, &src, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, pic->texture, &src, &dst, p.angle, &pivot, static_cast<SDL_RendererFlip>(flip));
+  AddCopy(pic->texture, pic->id, src, dst, p.angle, pivot, static_cast<SDL_RendererFlip>(flip), col, blend);
 }
 
 void SdlRenderer::DrawText(const engine::DrawCommand& c, const PixelMapping& m) {
@@ -373,13 +603,8 @@ void SdlRenderer::DrawText(const engine::DrawCommand& c, const PixelMapping& m) 
   if (c.align == engine::TextAlign::Right) x = p.center.x + p.w * 0.5f - static_cast<float>(t->width);
   SDL_FRect dst{x, p.center.y - t->height * 0.5f, static_cast<float>(t->width), static_cast<float>(t->height)};
   SDL_FPoint pivot{p.center.x - dst.x, p.center.y - dst.y};
-  SDL_Color col = ToSdl(c.color);
-  SDL_SetTextureColorMod(t->texture, col.r, col.g, col.b);
-  SDL_SetTextureAlphaMod(t->texture, col.a);
-  if (p.angle == 0)
-    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
-  else
-    SDL_RenderCopyExF(renderer_, t->texture, nullptr, &dst, p.angle, &pivot, SDL_FLIP_NONE);
+  AddCopy(t->texture, t->id, SDL_Rect{0, 0, t->width, t->height}, dst, p.angle, pivot, SDL_FLIP_NONE,
+          ToSdl(c.color), SDL_BLENDMODE_BLEND);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -448,27 +673,39 @@ SdlRenderer::Picture* SdlRenderer::AssetPicture(const std::string& path, float f
   // The whole picture, big enough to cover the drawn size on both axes, at the picture's own shape.
   float needW = std::max(fullW, fullH * svg.aspect);
   int exactW = std::clamp(static_cast<int>(std::ceil(needW - 0.01f)), 1, kMaxRaster);
-  std::string exactKey = path + "=" + std::to_string(exactW);
+  const std::string& exactKey = SizedKey(path, '=', exactW);
   if (auto it = pictures_.find(exactKey); it != pictures_.end()) return &it->second;
 
-  auto [st, firstSight] = settle_.try_emplace(path);
+  // Each size is timed on its own: one picture often shows at several steady sizes in a frame (the same
+  // button at three sizes), and each of them deserves its exact raster.
+  auto [st, fresh] = settle_.try_emplace(exactKey);
   Settle& settle = st->second;
   if (settle.lastFrame != frame_) {
-    bool held = settle.width == exactW && settle.lastFrame + 1 == frame_;
-    settle.frames = held ? settle.frames + 1 : 1;
-  } else if (settle.width != exactW) {
-    settle.frames = 0;  // drawn at two sizes in one frame: no single size to settle on
+    settle.frames = !fresh && settle.lastFrame + 1 == frame_ ? settle.frames + 1 : 1;
+    settle.lastFrame = frame_;
   }
-  settle.width = exactW;
-  settle.lastFrame = frame_;
-  if ((firstSight || settle.frames >= kSettleFrames) && !failed_.count(exactKey))
-    if (Picture* pic = RasterSvg(path, svg, exactW, exactKey)) return pic;
+  const bool firstSight = !svg.drawn;
+  svg.drawn = true;
+  if ((firstSight || settle.frames >= kSettleFrames) && !failed_.count(exactKey)) {
+    std::string key = exactKey;  // key_ is reused below
+    if (Picture* pic = RasterSvg(path, svg, exactW, key)) return pic;
+  }
 
   int bucketW = RasterBucket(needW);
-  std::string key = path + "#" + std::to_string(bucketW);
+  const std::string& key = SizedKey(path, '#', bucketW);
   if (auto it = pictures_.find(key); it != pictures_.end()) return &it->second;
   if (failed_.count(key)) return nullptr;
-  return RasterSvg(path, svg, bucketW, key);
+  std::string bucketKey = key;
+  return RasterSvg(path, svg, bucketW, bucketKey);
+}
+
+const std::string& SdlRenderer::SizedKey(const std::string& path, char separator, int width) {
+  key_.assign(path);
+  key_ += separator;
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, width);
+  key_.append(digits, ec == std::errc() ? end : digits);
+  return key_;
 }
 
 SdlRenderer::Picture* SdlRenderer::RasterSvg(const std::string& path, const SvgSource& svg, int width,
@@ -519,8 +756,9 @@ SdlRenderer::Picture* SdlRenderer::MemoryPicture(const std::string& id) {
 }
 
 SdlRenderer::Picture* SdlRenderer::Store(const std::string& key, SDL_Surface* surface) {
+  bool opaque = FullyOpaque(surface);
+  surface = ToFormat(surface, opaque ? opaqueFormat_ : blendFormat_);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surface);
-  bool opaque = tex && FullyOpaque(surface);
   int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
   if (!tex) {
@@ -530,6 +768,7 @@ SdlRenderer::Picture* SdlRenderer::Store(const std::string& key, SDL_Surface* su
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   Picture& pic = pictures_[key];
   pic.texture = tex;
+  pic.id = nextId_++;
   pic.width = w;
   pic.height = h;
   pic.bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
@@ -562,9 +801,16 @@ void SdlRenderer::EvictPictures() {
 
 const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pixelSize) {
   // Rendered white and tinted when drawn, so one texture serves every colour and opacity of a text.
-  std::string key = std::to_string(pixelSize) + '\x1f' + text;
+  textKey_.clear();
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, pixelSize);
+  textKey_.append(digits, ec == std::errc() ? end : digits);
+  textKey_ += '\x1f';
+  textKey_ += text;
+  const std::string& key = textKey_;
   if (auto it = textIndex_.find(key); it != textIndex_.end()) {
     texts_.splice(texts_.begin(), texts_, it->second);
+    it->second->lastUsed = frame_;
     return &*it->second;
   }
   if (fontFailed_) return nullptr;
@@ -594,8 +840,10 @@ const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pix
                                  " bytes at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
     return nullptr;
   }
+  s = ToFormat(s, blendFormat_);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-  TextEntry e{key, tex, s->w, s->h, static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4};
+  TextEntry e{key, tex, nextId_++, s->w, s->h, static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4,
+              frame_};
   SDL_FreeSurface(s);
   if (!tex) {
     WarnOnce("#text:" + key, std::string("Renderer: cannot make a text texture: ") + SDL_GetError());
@@ -606,9 +854,10 @@ const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pix
   texts_.push_front(std::move(e));
   textIndex_[key] = texts_.begin();
   stats_.textBytes += texts_.front().bytes;
-  // Least recently used go first; the new one always stays.
+  // Least recently used go first; those this frame draws always stay (the frame's draws are made after).
   while (texts_.size() > 1 && (texts_.size() > settings_.textEntries || stats_.textBytes > settings_.textBudgetBytes)) {
     TextEntry& last = texts_.back();
+    if (last.lastUsed == frame_) break;
     SDL_DestroyTexture(last.texture);
     stats_.textBytes -= last.bytes;
     textIndex_.erase(last.key);

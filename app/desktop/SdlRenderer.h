@@ -12,6 +12,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/DrawSystem.h"
@@ -43,6 +44,19 @@ struct PixelMapping {
 // that the texture is never scaled down by more than about a fifth.
 int RasterBucket(float pixels);
 
+// Where a src.w × src.h part of a texture lands when drawn over `dst`. When the two sizes agree to within a
+// pixel (a picture rasterised at the size it is drawn at), the whole-pixel rectangle of the texture's own size
+// centred on `dst`: the copy is then pixel for pixel, with no resampling. Otherwise `dst` unchanged.
+SDL_FRect PixelExactTarget(const SDL_FRect& dst, int srcW, int srcH);
+
+// The output pixels to draw again between two frames, as one rectangle: the bounds (before and after) of every
+// draw that is not the same in both (`same[i]`: draw i is unchanged), and of draws only one frame has.
+SDL_Rect ChangedRegion(const std::vector<SDL_Rect>& before, const std::vector<SDL_Rect>& after,
+                       const std::vector<bool>& same);
+// `region` grown until every draw that reaches into it lies wholly inside, except those that `clipsExactly`
+// (a scaled or turned copy cut at the region's edge can land its pixels a little differently from the whole one).
+SDL_Rect GrowToWholeDraws(SDL_Rect region, const std::vector<SDL_Rect>& bounds, const std::vector<bool>& clipsExactly);
+
 // A fingerprint of what a frame shows: equal for two frames that would look the same (same commands, same view,
 // same in-memory pixels). The window skips presenting a frame equal to the one on screen.
 std::uint64_t DrawSignature(const engine::DrawList& list, const engine::DrawView& view, int outputW, int outputH);
@@ -57,6 +71,7 @@ struct RendererStats {
   std::size_t textBytes = 0;
   int textRenders = 0;       // texts rendered so far (cache misses)
   int placeholders = 0;      // placeholders drawn in the last frame
+  int redrawnPixels = 0;     // output pixels the last frame drew again (the rest already showed it)
 };
 
 struct RendererSettings {
@@ -65,6 +80,9 @@ struct RendererSettings {
   std::size_t textureBudgetBytes = std::size_t{96} << 20;  // pictures not drawn lately go first beyond this
   std::size_t textEntries = 256;
   std::size_t textBudgetBytes = std::size_t{16} << 20;
+  // The output's pixel format, for a renderer on a surface; unknown: the window's. Pictures are kept in the
+  // output's channel order, so the software renderer copies and blends them with its fastest loops.
+  Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN;
 };
 
 class SdlRenderer {
@@ -80,14 +98,18 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  // Clears the output with the view's background and draws every command, in order. Does not present.
+  // Clears the output with the view's background and draws every command, in order. Does not present. On the
+  // software renderer, whose output keeps its pixels, only the part that differs from the last frame is drawn.
   void Render(const engine::DrawList& list, const engine::DrawView& view);
+  // The output lost what it showed (a window exposed, resized or reset): the next frame is drawn whole.
+  void Invalidate();
 
   const RendererStats& Stats() const { return stats_; }
 
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
+    std::uint64_t id = 0;  // never reused, unlike a texture's address
     int width = 0;
     int height = 0;
     std::size_t bytes = 0;
@@ -97,20 +119,42 @@ class SdlRenderer {
   };
   struct SvgSource {
     bool ok = false;
+    bool drawn = false;  // asked for at some size already
     std::string bytes;
     float aspect = 1;  // width / height of the picture
   };
+  // How long one exact raster size of one picture has been asked for.
   struct Settle {
-    int width = 0;  // the exact raster width last asked for
     int frames = 0;  // consecutive frames it was asked for
     std::uint64_t lastFrame = 0;
   };
   struct TextEntry {
     std::string key;
     SDL_Texture* texture = nullptr;
+    std::uint64_t id = 0;
     int width = 0;
     int height = 0;
     std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  // One draw as it goes to SDL. A frame's draws are gathered first and compared with the last frame's, to
+  // find the part of the output that changes.
+  struct Op {
+    enum class Kind : std::uint8_t { Copy, CopyEx, Quad, Outline };
+    Kind kind = Kind::Copy;
+    SDL_Texture* texture = nullptr;  // copies
+    std::uint64_t textureId = 0;
+    SDL_Rect src{};
+    SDL_FRect dst{};   // copies: where it lands; quads: the full rectangle
+    float angle = 0;   // degrees, clockwise on screen
+    SDL_FPoint pivot{};  // copies: relative to dst; quads: the centre, in output pixels
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    float fraction = 1;  // quads: the visible part, from the left
+    SDL_Rect bounds{};   // the output pixels it can touch
+    bool clipsExactly = false;
+    bool Same(const Op& o) const;
   };
 
   // Whether the command paints every output pixel opaquely (so the clear beneath it can go).
@@ -119,7 +163,12 @@ class SdlRenderer {
   void DrawRect(const engine::DrawCommand& c, const PixelMapping& m);
   void DrawText(const engine::DrawCommand& c, const PixelMapping& m);
   void DrawPlaceholder(SDL_FPoint center, float w, float h, float angle);
-  void FillQuad(SDL_FPoint center, float w, float h, float angle, SDL_Color color, float leftFraction = 1);
+  void AddQuad(Op::Kind kind, SDL_FPoint center, float w, float h, float angle, SDL_Color color, float leftFraction);
+  void AddCopy(SDL_Texture* texture, std::uint64_t textureId, const SDL_Rect& src, const SDL_FRect& dst, float angle,
+               SDL_FPoint pivot, SDL_RendererFlip flip, SDL_Color color, SDL_BlendMode blend);
+  void Issue(const Op& op);
+  void FillQuad(const Op& op);
+  void Outline(const Op& op);
 
   // The texture for a sprite drawn with a full-picture size of fullW × fullH pixels, or nullptr (warned).
   Picture* AssetPicture(const std::string& path, float fullW, float fullH);
@@ -127,6 +176,8 @@ class SdlRenderer {
   SvgSource& Svg(const std::string& path);
   Picture* RasterSvg(const std::string& path, const SvgSource& svg, int width, const std::string& key);
   Picture* Store(const std::string& key, SDL_Surface* surface);
+  // Sets key_ to `path`, `separator` and `width` (reused: no allocation in a steady frame).
+  const std::string& SizedKey(const std::string& path, char separator, int width);
   void EvictPictures();
   const TextEntry* Text(const std::string& text, int pixelSize);
   void WarnOnce(const std::string& key, const std::string& line);
@@ -141,7 +192,24 @@ class SdlRenderer {
 
   std::unordered_map<std::string, Picture> pictures_;  // "path=width", "path#bucket", "path", "mem:id"
   std::unordered_map<std::string, SvgSource> svgs_;
-  std::unordered_map<std::string, Settle> settle_;
+  std::unordered_map<std::string, Settle> settle_;  // "path=width"
+  // The pixel formats pictures are kept in (unknown: as they come): opaque ones in the output's own, so they
+  // are copied row by row; others in the output's channel order with alpha.
+  Uint32 opaqueFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  Uint32 blendFormat_ = SDL_PIXELFORMAT_UNKNOWN;
+  // Partial redraws: whether the output keeps its pixels between frames, and what the last frame drew.
+  bool keepsPixels_ = false;
+  bool invalid_ = true;
+  int lastW_ = 0, lastH_ = 0;
+  bool lastClear_ = false;
+  SDL_Color lastBackground_{};
+  int outW_ = 0, outH_ = 0;
+  std::vector<Op> ops_, lastOps_;
+  std::vector<SDL_Rect> beforeBounds_, afterBounds_;
+  std::vector<bool> same_, exact_;
+  std::uint64_t nextId_ = 1;
+  std::string key_;  // scratch for picture keys
+  std::string textKey_;
   std::unordered_set<std::string> failed_;  // pictures that could not be made (already warned)
   std::unordered_set<std::string> warned_;
   std::list<TextEntry> texts_;  // most recently used first

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,7 @@ class SdlRendererTest : public ::testing::Test {
   void MakeRenderer(RendererSettings s) {
     renderer_.reset();
     s.assetDir = assets_.string();
+    s.outputFormat = surface_->format->format;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, s);
   }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(assets_ / rel, std::ios::binary) << text; }
@@ -301,6 +304,183 @@ TEST_F(SdlRendererTest, SvgIsRasterisedAtTheDrawnSizeOnceItHolds) {
   draw(90);
   EXPECT_EQ(stats.rasterisations, 3);
   EXPECT_EQ(stats.textures, 3);
+}
+
+TEST_F(SdlRendererTest, EachSteadySizeOfOnePictureGetsItsExactRaster) {
+  // One picture at two sizes that both hold (the same button, large and small), after one first-sight raster.
+  const auto& stats = renderer_->Stats();
+  auto draw = [&] { Draw({Sprite("sprites/halves.svg", {50, 50}, {61, 61}), Sprite("sprites/halves.svg", {150, 50}, {37, 37})}); };
+  draw();
+  for (int i = 1; i < SdlRenderer::kSettleFrames; ++i) draw();
+  EXPECT_EQ(stats.rasterisations, 1 + 1 + 1);  // the first exact one, the other's bucket, the other's exact one
+  int before = stats.rasterisations;
+  for (int i = 0; i < SdlRenderer::kSettleFrames; ++i) draw();
+  EXPECT_EQ(stats.rasterisations, before);
+  EXPECT_EQ(stats.lastRasterWidth, 37);
+}
+
+TEST(PixelExactTargetTest, SizesWithinAPixelBecomeTheTexturesOwn) {
+  struct Case {
+    const char* name;
+    SDL_FRect dst;
+    int w, h;
+    SDL_FRect want;
+  };
+  const Case cases[] = {
+      {"rasterised a fraction larger", {183.98f, 355.58f, 172.03f, 172.03f}, 173, 173, {183, 355, 173, 173}},
+      {"a fraction smaller", {10.5f, 20.2f, 40.6f, 30.9f}, 40, 30, {10, 20, 40, 30}},
+      {"already whole", {3, 4, 50, 60}, 50, 60, {3, 4, 50, 60}},
+      {"a size step away", {0, 0, 117.1f, 117.1f}, 128, 128, {0, 0, 117.1f, 117.1f}},
+      {"one side off by a pixel", {0, 0, 40, 31}, 40, 30, {0, 0, 40, 31}},
+      {"left of the output", {-0.7f, -2.5f, 10.2f, 10.2f}, 10, 10, {0, -2, 10, 10}},  // as SDL cuts it
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SDL_FRect got = PixelExactTarget(k.dst, k.w, k.h);
+    EXPECT_FLOAT_EQ(got.x, k.want.x);
+    EXPECT_FLOAT_EQ(got.y, k.want.y);
+    EXPECT_FLOAT_EQ(got.w, k.want.w);
+    EXPECT_FLOAT_EQ(got.h, k.want.h);
+  }
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+TEST(ChangedRegionTest, SpansWhatChangedWhereItWasAndWhereItIs) {
+  const SDL_Rect a{0, 0, 10, 10}, b{50, 50, 10, 10}, b2{55, 50, 10, 10}, c{100, 0, 5, 5};
+  struct Case {
+    const char* name;
+    std::vector<SDL_Rect> before, after;
+    std::vector<bool> same;
+    SDL_Rect want;
+  };
+  const Case cases[] = {
+      {"nothing changed", {a, b}, {a, b}, {true, true}, {0, 0, 0, 0}},
+      {"one moved", {a, b}, {a, b2}, {true, false}, {50, 50, 15, 10}},
+      {"same place, other look", {a, b}, {a, b}, {false, true}, a},
+      {"one more", {a}, {a, c}, {true}, c},
+      {"one less", {a, c}, {a}, {true}, c},
+      {"two apart", {a, b}, {a, b2}, {false, false}, {0, 0, 65, 60}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    SDL_Rect got = ChangedRegion(k.before, k.after, k.same);
+    if (k.want.w == 0)
+      EXPECT_TRUE(got.w <= 0 || got.h <= 0);
+    else
+      EXPECT_TRUE(SameRect(got, k.want)) << got.x << "," << got.y << " " << got.w << "x" << got.h;
+  }
+}
+
+TEST(ChangedRegionTest, GrowsOverDrawsThatCannotBeCutExactly) {
+  const SDL_Rect scaled{10, 10, 40, 40}, exact{45, 10, 20, 20}, far{200, 200, 5, 5}, chained{48, 45, 30, 30};
+  const std::vector<bool> clips{false, true, false, false};
+  // The region touches the scaled draw: it takes it in whole; the exact one may be cut.
+  SDL_Rect got = GrowToWholeDraws({40, 0, 20, 15}, {scaled, exact, far}, clips);
+  EXPECT_TRUE(SameRect(got, {10, 0, 50, 50})) << got.x << "," << got.y << " " << got.w << "x" << got.h;
+  // Taking one in can reach another, which is taken in too.
+  got = GrowToWholeDraws({40, 0, 20, 15}, {scaled, exact, far, chained}, clips);
+  EXPECT_TRUE(SameRect(got, {10, 0, 68, 75})) << got.x << "," << got.y << " " << got.w << "x" << got.h;
+  // Nothing changed: nothing grows.
+  got = GrowToWholeDraws({}, {scaled, exact}, clips);
+  EXPECT_TRUE(got.w <= 0 || got.h <= 0);
+}
+
+// Two renderers see the same frames: one draws only what changed, the other everything, every time. Their
+// outputs must agree to the byte after each frame.
+TEST_F(SdlRendererTest, DrawingOnlyWhatChangedLooksTheSameAsDrawingEverything) {
+  Write("sprites/sky.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100' viewBox='0 0 200 100'>"
+        "<rect width='200' height='100' fill='#203040'/><rect x='20' y='10' width='70' height='35' fill='#806020'/>"
+        "<rect x='110' y='50' width='60' height='40' fill='#208060'/></svg>");
+  // Fine detail in every pixel, so that a picture scaled from other source pixels shows it.
+  std::string checks = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100' viewBox='0 0 100 100'>";
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 25; ++x)
+      checks += "<rect x='" + std::to_string(x * 4) + "' y='" + std::to_string(y * 4) +
+                "' width='4' height='4' fill='rgb(" + std::to_string(x * 10) + "," + std::to_string(y * 10) + "," +
+                std::to_string((x + y) % 2 * 255) + ")'/>";
+  Write("sprites/checks.svg", checks + "</svg>");
+  SDL_Surface* wholeSurface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(wholeSurface, nullptr);
+  SDL_Renderer* wholeSdl = SDL_CreateSoftwareRenderer(wholeSurface);
+  ASSERT_NE(wholeSdl, nullptr);
+  RendererSettings settings;
+  settings.assetDir = assets_.string();
+  settings.outputFormat = wholeSurface->format->format;
+  auto whole = std::make_unique<SdlRenderer>(wholeSdl, settings);
+  auto pair = engine::Sprite::FromPixels("pair", 2, 1, {255, 0, 0, 255, 0, 255, 0, 160});
+
+  const DrawCommand sky = Sprite("sprites/sky.svg", {kW / 2.0f, kH / 2.0f}, {kW, kH});
+  DrawCommand halves = Sprite("sprites/checks.svg", {50, 50}, {40, 40});
+  DrawCommand label = Text("Hi", {150, 30}, {60, 20}, 16);
+  DrawCommand box = Rect(DrawSpace::Canvas, {150, 70}, {30, 12}, {1, 1, 0, 0.8f});
+  DrawCommand dot = Sprite("mem:pair", {20, 80}, {12, 6});
+  struct Frame {
+    const char* name;
+    std::vector<DrawCommand> commands;
+    Color background = kBackground;
+    int maxRedrawn = kW * kH;
+    bool newPixels = false;  // the in-memory sprite gets other pixels under its id first
+  };
+  std::vector<Frame> frames;
+  Color background = kBackground;
+  auto add = [&](const char* name, std::vector<DrawCommand> commands, int maxRedrawn = kW * kH) {
+    frames.push_back({name, std::move(commands), background, maxRedrawn});
+  };
+  add("first", {sky, halves, label, box, dot});
+  add("unchanged", {sky, halves, label, box, dot}, 0);
+  halves.center = {61.3f, 47.6f};
+  add("moved", {sky, halves, label, box, dot}, kW * kH / 3);
+  halves.size = {47.4f, 47.4f};  // drawn from a size step, scaled
+  box.rotation = 30;
+  add("resized and turned", {sky, halves, label, box, dot});
+  // Over a scaled picture: the changed part cuts across it, so the region must take that picture in whole.
+  dot.flipX = true;
+  for (Vector2 at : {Vector2{42, 28}, Vector2{47.3f, 41.7f}, Vector2{63.5f, 55.2f}, Vector2{71.8f, 36.1f}}) {
+    dot.center = at;
+    add("slid over a scaled picture", {sky, halves, label, dot, box});
+  }
+  for (int i = 0; i < SdlRenderer::kSettleFrames; ++i) add("held until the exact raster comes", {sky, halves, label, dot, box});
+  label.text = "Hey";
+  box.color.a = 0;
+  add("new text, box gone", {sky, halves, label, box, dot});
+  add("new pixels, same command", {sky, halves, label, box, dot});
+  frames.back().newPixels = true;
+  add("one command less", {sky, halves, label});
+  halves.color = {1, 0.5f, 0.5f, 0.6f};
+  add("tinted", {sky, halves, label});
+  add("no picture behind: cleared", {halves, label});
+  background = {0.2f, 0.4f, 0.6f, 1};
+  add("other background", {halves, label});
+  label.center.x += 3;
+  add("cleared, the text moved", {halves, label}, kW * kH / 2);
+  add("broken picture", {Sprite("sprites/missing.svg", {90, 40}, {30, 30}), halves, label});
+  add("empty", {});
+  std::optional<engine::Sprite> replaced;  // held while drawn
+
+  for (const Frame& f : frames) {
+    SCOPED_TRACE(f.name);
+    engine::DrawView view = View();
+    view.background = f.background;
+    engine::DrawList list;
+    for (const DrawCommand& c : f.commands) list.Add(c);
+    if (f.newPixels) replaced.emplace(engine::Sprite::FromPixels("pair", 2, 1, {0, 0, 255, 255, 255, 255, 255, 160}));
+    renderer_->Render(list, view);
+    whole->Invalidate();
+    whole->Render(list, view);
+    EXPECT_EQ(whole->Stats().redrawnPixels, kW * kH);
+    EXPECT_LE(renderer_->Stats().redrawnPixels, f.maxRedrawn);
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch,
+                               static_cast<const Uint8*>(wholeSurface->pixels) + y * wholeSurface->pitch, kW * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows differ";
+  }
+  EXPECT_GT(renderer_->Stats().redrawnPixels, 0);  // the last frame (empty after a full one) was drawn
+  whole.reset();
+  SDL_DestroyRenderer(wholeSdl);
+  SDL_FreeSurface(wholeSurface);
 }
 
 TEST(RasterBucketTest, CoversTheSizeWithinAQuarterOctave) {

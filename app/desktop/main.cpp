@@ -1,5 +1,5 @@
 // The game in a window: content first (a faulty file stops the launch before any window opens), then the
-// window and sound, then the game scene.
+// window and sound, then the game scene. `--headless` hands the rest of the line to the headless runner instead.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -8,6 +8,7 @@
 
 #include "DesktopApp.h"
 #include "DesktopOptions.h"
+#include "HeadlessRunner.h"
 #include "engine/Engine.h"
 #include "engine/FilePrefsBackend.h"
 #include "scenes/GameScene.h"
@@ -26,8 +27,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.headless) {
-    std::puts("tapgame: the headless mode is not part of this build yet; nothing to run");
-    return 0;
+    // The window's switches that mean something without a window carry over; the others would be ignored.
+    if (options.frames > 0 || options.printStartup) {
+      std::fprintf(stderr, "tapgame: --frames and --print-startup are for the window; a headless run takes --seconds\n");
+      return 2;
+    }
+    headless::HeadlessOptions defaults;
+    defaults.dataDir = options.dataDir;
+    defaults.assetDir = options.assetDir;
+    defaults.screenshot = options.screenshot;
+    defaults.width = options.width;
+    defaults.height = options.height;
+    return headless::RunHeadless(options.headlessArgs, defaults);
   }
 
   engine::EngineOptions engineOptions;

@@ -51,6 +51,7 @@ void DrawSystem::UpdateView() {
 void DrawSystem::Build() {
   list_.Clear();
   UpdateView();
+  if (!listEnabled_) return;
 
   // A contributor may unregister itself (or another) while adding commands: walk a snapshot, and skip
   // any that left the list meanwhile.

@@ -59,6 +59,10 @@ class DrawSystem : public EngineSystem {
 
   // Clears and refills the list now (the draw step calls it once per frame).
   void Build();
+  // A run that shows no frames (headless) can switch the list off for the frames nobody sees: the list is
+  // then left empty and nothing adds commands. Animators and layout still run; only output is skipped.
+  void SetListEnabled(bool enabled) { listEnabled_ = enabled; }
+  bool ListEnabled() const { return listEnabled_; }
   DrawList& List() { return list_; }
   const DrawView& View() const { return view_; }
 
@@ -73,6 +77,7 @@ class DrawSystem : public EngineSystem {
 
   DrawList list_;
   DrawView view_;
+  bool listEnabled_ = true;
   std::vector<DrawContributor*> contributors_;
   std::vector<DrawContributor*> contributorScratch_;
   std::vector<Component*> componentScratch_;

@@ -1,0 +1,251 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+
+#include "Gameplay/TargetController.h"
+#include "Managers/GameManager.h"
+#include "Managers/TutorialManager.h"
+#include "Managers/UIManager.h"
+#include "Popup/BasePopup.h"
+#include "Popup/PopupNewSkin.h"
+#include "Popup/PopupSetting.h"
+#include "Popup/PopupShop.h"
+#include "Popup/PopupSkin.h"
+#include "Popup/ShopItemView.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+
+namespace headless {
+
+using engine::ui::Button;
+
+AutoPlayer::AutoPlayer(Settings settings) : settings_(settings) {}
+
+void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
+  auto& input = engine.System<engine::InputSystem>();
+  released_ = false;
+  // Taps not made while the finger is busy are not made up later: the credit holds at most one tap.
+  tapCredit_ = std::min(1.0, tapCredit_ + settings_.tapsPerSecond * dt);
+  if (fingerDown_) {
+    input.FingerUp(0, fingerAt_);
+    fingerDown_ = false;
+    released_ = true;
+    return;
+  }
+  if (stopped_ || now < restUntil_) {
+    if (!stopped_) Tap(input, now);
+    return;
+  }
+
+  candidateBuy_.active = false;
+  Button* button = ChooseClick(now);
+  if (!button) {
+    planned_.Reset();
+    Tap(input, now);
+    return;
+  }
+  if (planned_.Get() != button) {
+    planned_ = button;
+    plannedSince_ = now;
+    plannedRectKnown_ = false;
+    cover_.Reset();
+    plannedPopup_.Reset();
+    for (engine::Node* n = button->GetNode(); n && !plannedPopup_; n = n->Parent())
+      plannedPopup_ = n->GetComponent<Nubrix::Framework::BasePopup>();
+  }
+  engine::Vector2 at;
+  if (ReadyToClick(button, at)) {
+    input.FingerDown(0, at);
+    fingerDown_ = true;
+    fingerAt_ = at;
+    ++clicks_;
+    pendingBuy_ = candidateBuy_;
+    planned_.Reset();
+    return;
+  }
+  if (now - plannedSince_ >= kGiveUpSeconds) {
+    // Said once per button: a state the player cannot get out of would otherwise fill the output.
+    if (gaveUpOn_.insert(button->GetNode()->GetName()).second)
+      engine::Log::Warning("Headless player: gave up clicking '" + button->GetNode()->GetName() + "' (" + whyNot_ +
+                           ") after " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s; trying again later");
+    planned_.Reset();
+    restUntil_ = now + 1;
+  }
+}
+
+void AutoPlayer::AfterFrame(double now) {
+  if (!released_ || !pendingBuy_.active) return;
+  // The click landed in this frame; the stored purchase counter tells whether it bought.
+  const std::int32_t level = engine::Prefs::GetInt(ShopItemView::LevelKey(pendingBuy_.id), 0);
+  if (level > pendingBuy_.levelBefore)
+    purchases_.push_back({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
+  pendingBuy_.active = false;
+}
+
+void AutoPlayer::Finish() {
+  if (settings_.open == OpenScreen::None || opened_) return;
+  openProblem_ = std::string("the ") + OpenScreenName(settings_.open) + " screen did not open in the last second";
+  if (!whyNot_.empty()) openProblem_ += " (its button: " + whyNot_ + ")";
+}
+
+void AutoPlayer::Tap(engine::InputSystem& input, double now) {
+  // Before opening a screen at the end, no taps either: a tap that reaches a level opens a popup in the way.
+  if (settings_.open != OpenScreen::None && now >= settings_.openAt - kPrepareSeconds) return;
+  // The credit is a sum of frame shares (1/12 of a tap at 5 per second ...) that may land a hair below 1.
+  if (tapCredit_ < 1 - 1e-9 || !GameManager::Instance || !GameManager::Instance->CanPlay()) return;
+  engine::Vector2 at;
+  if (!TargetPoint(at)) return;
+  input.FingerDown(0, at);
+  fingerDown_ = true;
+  fingerAt_ = at;
+  tapCredit_ -= 1;
+  ++taps_;
+}
+
+Button* AutoPlayer::ChooseClick(double now) {
+  const bool opening = settings_.open != OpenScreen::None && now >= settings_.openAt;
+  const bool preparing = settings_.open != OpenScreen::None && now >= settings_.openAt - kPrepareSeconds;
+  if (opening) return OpenStep(now);
+  if (PopupNewSkin* popup = PopupNewSkin::Instance.Get()) return popup->btnClose.Get();
+  if (settings_.buy == BuyRule::None || !GameManager::Instance) return nullptr;
+
+  if (TutorialManager* tutorial = TutorialManager::Instance.Get(); tutorial && tutorial->IsGuiding()) {
+    switch (tutorial->currentStep) {
+      case TutorialManager::Step::ClickShop: return tutorial->shopButton.Get();
+      case TutorialManager::Step::BuyFirstItem: {
+        Button* buy = tutorial->firstBuyButton.Get();
+        if (PopupShop* shop = PopupShop::Instance.Get())
+          for (const auto& ref : shop->spawnedItems)
+            if (ShopItemView* card = ref.Get(); card && card->GetBuyButton() == buy) NoteBuy(*card);
+        return buy;
+      }
+      case TutorialManager::Step::CloseShop: return tutorial->closeShopButton.Get();
+      default: return nullptr;
+    }
+  }
+  // Before opening a screen at the end, no new shopping: whatever is open closes in time.
+  if (preparing) return PopupShop::Instance ? PopupShop::Instance->btnClose.Get() : nullptr;
+  if (PopupShop::Instance) return ShopStep();
+  if (settings_.cheapestPrice >= 0 && GameManager::Instance->CanAfford(settings_.cheapestPrice))
+    return HudButton(OpenScreen::Shop);
+  return nullptr;
+}
+
+Button* AutoPlayer::OpenStep(double now) {
+  if (ScreenOpen(settings_.open)) {
+    opened_ = true;
+    openedAt_ = now;
+    stopped_ = true;  // the screen stays up for the picture
+    return nullptr;
+  }
+  if (PopupNewSkin* popup = PopupNewSkin::Instance.Get()) return popup->btnClose.Get();
+  for (OpenScreen other : {OpenScreen::Shop, OpenScreen::Skins, OpenScreen::Settings}) {
+    if (other == settings_.open || !ScreenOpen(other)) continue;
+    switch (other) {
+      case OpenScreen::Shop: return PopupShop::Instance->btnClose.Get();
+      case OpenScreen::Skins: return PopupSkin::Instance->btnClose.Get();
+      case OpenScreen::Settings: return PopupSetting::Instance->btnClose.Get();
+      case OpenScreen::None: break;
+    }
+  }
+  return HudButton(settings_.open);
+}
+
+Button* AutoPlayer::ShopStep() {
+  PopupShop* shop = PopupShop::Instance.Get();
+  ShopItemView* cheapest = nullptr;
+  for (const auto& ref : shop->spawnedItems)
+    if (ShopItemView* card = ref.Get(); card && (!cheapest || card->data.cost < cheapest->data.cost)) cheapest = card;
+  if (cheapest && GameManager::Instance->CanAfford(cheapest->data.cost)) {
+    NoteBuy(*cheapest);
+    return cheapest->GetBuyButton();
+  }
+  return shop->btnClose.Get();
+}
+
+void AutoPlayer::NoteBuy(const ShopItemView& card) {
+  candidateBuy_.active = true;
+  candidateBuy_.id = card.data.id;
+  candidateBuy_.name = card.data.itemname;
+  candidateBuy_.price = card.data.cost;
+  candidateBuy_.levelBefore = card.Level();
+}
+
+Button* AutoPlayer::HudButton(OpenScreen screen) const {
+  UIManager* hud = UIManager::Instance.Get();
+  if (!hud) return nullptr;
+  switch (screen) {
+    case OpenScreen::Shop: return hud->btnShop.Get();
+    case OpenScreen::Skins: return hud->btnSkin.Get();
+    case OpenScreen::Settings: return hud->btnSetting.Get();
+    case OpenScreen::None: break;
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::ScreenOpen(OpenScreen screen) const {
+  switch (screen) {
+    case OpenScreen::Shop: return static_cast<bool>(PopupShop::Instance);
+    case OpenScreen::Skins: return static_cast<bool>(PopupSkin::Instance);
+    case OpenScreen::Settings: return static_cast<bool>(PopupSetting::Instance);
+    case OpenScreen::None: break;
+  }
+  return false;
+}
+
+bool AutoPlayer::ReadyToClick(Button* button, engine::Vector2& at) {
+  engine::Node* node = button->GetNode();
+  if (!node->ActiveInHierarchy() || !button->IsActiveAndEnabled()) {
+    whyNot_ = "not shown";
+    plannedRectKnown_ = false;
+    return false;
+  }
+  if (!button->IsInteractable()) {
+    whyNot_ = "not interactable";
+    plannedRectKnown_ = false;
+    return false;
+  }
+  // A popup whose panel still scales (opening, or closing) moves its buttons: no need to measure them meanwhile.
+  if (Nubrix::Framework::BasePopup* popup = plannedPopup_.Get();
+      popup && ((popup->tween && popup->tween->IsActive()) || popup->IsClosing())) {
+    whyNot_ = "its screen is still opening or closing";
+    plannedRectKnown_ = false;
+    return false;
+  }
+  const engine::ui::PixelRect rect = engine::ui::ScreenRectOf(node);
+  const bool still = plannedRectKnown_ && rect == plannedRect_;
+  plannedRect_ = rect;
+  plannedRectKnown_ = true;
+  if (!still) {
+    whyNot_ = "still moving";
+    return false;
+  }
+  // A button covered by something (the close mask while a popup shrinks away) stays covered until that goes: the
+  // hit test is not repeated every frame meanwhile.
+  if (engine::Node* cover = cover_.Get(); cover && cover->ActiveInHierarchy()) return false;
+  cover_.Reset();
+  at = rect.Center();
+  engine::Node* hit = engine::ui::EventSystem::Current().Raycast(at);
+  if (!hit || !hit->IsChildOf(node)) {
+    whyNot_ = hit ? "covered by '" + hit->GetName() + "'" : "takes no pointer";
+    cover_ = hit;
+    return false;
+  }
+  whyNot_.clear();
+  return true;
+}
+
+bool AutoPlayer::TargetPoint(engine::Vector2& at) {
+  TargetController* target = TargetController::Instance.Get();
+  engine::Camera* camera = engine::Camera::Main();
+  if (!target || !camera) return false;
+  at = camera->WorldToScreenPoint(target->GetNode()->Position()).XY();
+  return true;
+}
+
+}  // namespace headless

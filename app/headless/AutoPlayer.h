@@ -1,0 +1,140 @@
+#pragma once
+// The automatic player of a headless run. It plays only through the real input path, as a finger would: a tap is
+// finger 0 down on the target's screen point in one frame and up in the next, and a button is clicked the same
+// way at the centre of its rectangle. It never calls the game's actions itself; it only reads the game's state to
+// decide, as a player looking at the screen would (which screens are open, where the tutorial's hand points, which
+// buttons take the pointer, whether the score covers a price).
+//
+// What it does when the finger is free, first match wins:
+//
+// | situation                                     | action                                                   |
+// |-----------------------------------------------|----------------------------------------------------------|
+// | --open given, its last second has come        | close whatever screen is open, then open the one asked   |
+// |                                               | for through its HUD button, then stop (it stays up)      |
+// | a new skin is announced                       | close the announcement                                   |
+// | buy rule none                                 | taps only (the tutorial's hand, once shown, stops them)  |
+// | the tutorial's hand shows                     | click the button the hand points at                      |
+// | --open given, two seconds before its second   | no new shop visits, no taps; an open shop is closed      |
+// | the shop is open                              | buy the cheapest card while affordable, else close it    |
+// | the cheapest item is affordable               | open the shop through its HUD button                     |
+// | taps score (no screen open) and one is due    | tap the target                                           |
+//
+// A button is clicked only once it takes the pointer at its centre and has not moved since the last frame (so a
+// popup that is still opening is waited for). A planned click that cannot land within kGiveUpSeconds is dropped.
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HeadlessOptions.h"
+#include "engine/Engine.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/Rect.h"
+
+class ShopItemView;
+namespace Nubrix::Framework {
+class BasePopup;
+}
+
+namespace engine {
+class InputSystem;
+}
+namespace engine::ui {
+class Button;
+}
+
+namespace headless {
+
+struct Purchase {
+  double time = 0;  // simulated seconds at the frame the buy click landed
+  std::int32_t id = 0;
+  std::string name;
+  std::int64_t price = 0;
+};
+
+class AutoPlayer {
+ public:
+  static constexpr double kGiveUpSeconds = 3;
+  // How long before opening the --open screen the player stops tapping and starting shop visits, so that a
+  // screen it is in (open animation, buy, close animation) is closed in time and no new level's popup comes up.
+  static constexpr double kPrepareSeconds = 2;
+
+  struct Settings {
+    double tapsPerSecond = 5;
+    BuyRule buy = BuyRule::Cheapest;
+    OpenScreen open = OpenScreen::None;
+    double openAt = 0;                // simulated second from which the player turns to opening `open`
+    std::int64_t cheapestPrice = -1;  // of the shop catalogue; negative: no shop
+  };
+
+  explicit AutoPlayer(Settings settings);
+
+  // Before each frame: queues this frame's finger events. `now` is the simulated time at the frame's start and
+  // `dt` its length.
+  void BeforeFrame(engine::Engine& engine, double now, double dt);
+  // After each frame: sees what the last click did. `now` is the simulated time at the frame's end.
+  void AfterFrame(double now);
+  // After the last frame: notes why the screen asked for did not open, if it did not.
+  void Finish();
+
+  int Taps() const { return taps_; }
+  int Clicks() const { return clicks_; }
+  const std::vector<Purchase>& Purchases() const { return purchases_; }
+  // Whether the screen asked for with --open was open at the end, and when it opened (simulated seconds).
+  bool OpenedScreen() const { return opened_; }
+  double OpenedAt() const { return openedAt_; }
+  // Why the screen could not be opened (empty when it was, or when none was asked for).
+  const std::string& OpenProblem() const { return openProblem_; }
+
+ private:
+  struct PendingBuy {
+    bool active = false;
+    std::int32_t id = 0;
+    std::string name;
+    std::int64_t price = 0;
+    std::int32_t levelBefore = 0;
+  };
+
+  void Tap(engine::InputSystem& input, double now);
+  engine::ui::Button* ChooseClick(double now);
+  engine::ui::Button* OpenStep(double now);
+  engine::ui::Button* ShopStep();
+  // Remembers the card about to be clicked, to see afterwards whether the click bought it.
+  void NoteBuy(const ShopItemView& card);
+  engine::ui::Button* HudButton(OpenScreen screen) const;
+  bool ScreenOpen(OpenScreen screen) const;
+  // Whether a click at the button's centre would land now; tracks its rectangle from frame to frame.
+  bool ReadyToClick(engine::ui::Button* button, engine::Vector2& at);
+  bool TargetPoint(engine::Vector2& at);
+
+  Settings settings_;
+  bool fingerDown_ = false;
+  bool released_ = false;  // the finger went up in this frame
+  engine::Vector2 fingerAt_{};
+  double tapCredit_ = 0;
+  int taps_ = 0;
+  int clicks_ = 0;
+
+  // The button the player means to click, how long it has waited for it, and where it was last frame.
+  engine::Ref<engine::ui::Button> planned_;
+  double plannedSince_ = 0;
+  engine::ui::PixelRect plannedRect_{};
+  bool plannedRectKnown_ = false;
+  std::string whyNot_;     // why the planned click could not land yet
+  engine::Ref<engine::Node> cover_;  // what the last hit test found over the planned button
+  engine::Ref<Nubrix::Framework::BasePopup> plannedPopup_;  // the screen the planned button is on, if any
+  double restUntil_ = -1;  // after giving up on a click: only taps until then
+  std::set<std::string> gaveUpOn_;  // buttons already named in a warning
+
+  PendingBuy candidateBuy_;  // the card of the click being chosen
+  PendingBuy pendingBuy_;    // the card of the click in flight
+  std::vector<Purchase> purchases_;
+
+  bool opened_ = false;
+  bool stopped_ = false;
+  double openedAt_ = -1;
+  std::string openProblem_;
+};
+
+}  // namespace headless

@@ -1,0 +1,95 @@
+#pragma once
+// The game without a window: the real content and scenes on one engine, stepped at a fixed 60 frames per second
+// as fast as the machine goes (no sleeping), played by the AutoPlayer through the real input path. At the end it
+// reports what happened and can draw the last frame into a PNG with SDL's software renderer (no display needed).
+//
+// Storage: a fresh in-memory store by default, so two runs with the same options play the same game; or an
+// in-memory copy of a save file (the file is only read); or, with a data folder, the desktop's save file itself
+// (loaded at the start, saved at the end). The wall clock the game reads (its day
+// counter) follows the simulated time, from a fixed date for the in-memory store and from now for a save file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AutoPlayer.h"
+#include "HeadlessOptions.h"
+#include "engine/Json.h"
+
+namespace headless {
+
+inline constexpr int kFramesPerSecond = 60;
+
+struct LevelReached {
+  std::int32_t index = 0;  // position in the level list
+  std::int32_t level = 0;  // the level's own number
+  std::int64_t unlockScore = 0;
+  double time = 0;  // simulated seconds; negative: reached before this run (a save file)
+};
+
+struct HeadlessReport {
+  double simulatedSeconds = 0;
+  double wallSeconds = 0;  // of the frame loop alone (not loading, not the picture)
+  std::int64_t frames = 0;
+  std::uint32_t seed = 0;
+  std::string store;      // "memory" or the save file's folder
+  std::string startFrom;  // the save the in-memory store was copied from (empty: a fresh one)
+
+  double tapsPerSecond = 0;
+  BuyRule buy = BuyRule::Cheapest;
+  int taps = 0;
+  int clicks = 0;  // UI clicks
+
+  std::int64_t score = 0;
+  std::int64_t highestScore = 0;
+  std::int64_t scorePerClick = 0;
+  std::int64_t scorePerSecond = 0;
+  std::int32_t multiplier = 1;  // at the end
+  std::vector<LevelReached> levels;
+  std::vector<Purchase> purchases;
+
+  bool tutorialPresent = false;
+  bool tutorialDoneBefore = false;  // finished in an earlier run (a save file)
+  double tutorialDoneAt = -1;       // simulated seconds; negative: not finished in this run
+
+  OpenScreen open = OpenScreen::None;
+  double openedAt = -1;  // negative: not opened
+  std::string openProblem;
+
+  int soundEffects = 0;  // one-shot sounds the game played
+  std::string screenshot;
+  std::string reportFile;
+
+  double SpeedUp() const { return wallSeconds > 0 ? simulatedSeconds / wallSeconds : 0; }
+};
+
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(HeadlessOptions options);
+
+  // Plays the whole run and writes the files asked for. False with one line in `error` when the game cannot
+  // start (faulty content), or the picture, the report or the save could not be written; the report holds what
+  // was played either way.
+  bool Run(std::string& error);
+  const HeadlessReport& Report() const { return report_; }
+
+ private:
+  HeadlessOptions options_;
+  HeadlessReport report_;
+};
+
+// The short report printed at the end of a run.
+std::string ReportText(const HeadlessReport& report);
+// The report as JSON (times in seconds; null for "before this run" or "never").
+engine::Json ReportJson(const HeadlessReport& report);
+// The JSON as the --report file holds it (indented; bytes of the paths that are not UTF-8 replaced).
+std::string ReportJsonText(const HeadlessReport& report);
+
+// Whether the files asked for can be written where they are to go (their folders exist), so a long run does not
+// end in a failure it could have named at the start. False with one line in `error`.
+bool CheckOutputs(const HeadlessOptions& options, std::string& error);
+
+// The whole headless command: parses the arguments after --headless over `defaults`, runs, prints the report to
+// stdout and faults to stderr as one line each. Exit status: 0 done, 1 the run or an output failed, 2 bad options.
+int RunHeadless(const std::vector<std::string>& args, HeadlessOptions defaults = {});
+
+}  // namespace headless

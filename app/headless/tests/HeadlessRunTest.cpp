@@ -1,0 +1,218 @@
+// Short headless runs of the real game: the automatic player scores through the real input path, buys through
+// the real shop and tutorial, opens screens through the HUD, and the run leaves a report and a picture that is
+// not blank. Runs repeat exactly on the in-memory store and carry on from a save file.
+#include "HeadlessRunner.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+
+#include "engine/Json.h"
+
+namespace headless {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "tapgame-headless-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+HeadlessReport Play(HeadlessOptions o) {
+  HeadlessRunner runner(std::move(o));
+  std::string error;
+  EXPECT_TRUE(runner.Run(error)) << error;
+  return runner.Report();
+}
+
+// Distinct colours of a PNG, 0 when it cannot be read or has another size.
+std::size_t Colours(const std::string& path, int w, int h) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) return 0;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  std::unordered_set<Uint32> colours;
+  if (s && s->w == w && s->h == h)
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) colours.insert(static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]);
+  if (s) SDL_FreeSurface(s);
+  return colours.size();
+}
+
+TEST(HeadlessRunTest, TwentySecondsOfPlayScoreBuyAndLeaveAReportAndAPicture) {
+  TempFolder dir;
+  HeadlessOptions o;
+  o.seconds = 20;
+  o.screenshot = dir.File("last.png");
+  o.report = dir.File("report.json");
+  const HeadlessReport r = Play(o);
+
+  EXPECT_EQ(r.frames, 20 * kFramesPerSecond);
+  EXPECT_GT(r.taps, 0);
+  EXPECT_GT(r.highestScore, 0);
+  EXPECT_GE(r.highestScore, r.score);
+  // The tutorial leads the first purchase, the cheapest item, through real clicks on the HUD, the card and the
+  // close button; only then is it finished.
+  ASSERT_FALSE(r.purchases.empty());
+  EXPECT_EQ(r.purchases.front().id, 1);
+  EXPECT_EQ(r.purchases.front().price, 75);
+  EXPECT_TRUE(r.tutorialPresent);
+  EXPECT_GT(r.tutorialDoneAt, r.purchases.front().time);
+  EXPECT_EQ(r.scorePerClick, 1 + static_cast<std::int64_t>(r.purchases.size()));  // Strong Finger: +1 per tap each
+  ASSERT_FALSE(r.levels.empty());
+  EXPECT_EQ(r.levels.front().time, 0);
+
+  std::ifstream in(o.report);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = engine::ParseJson(text.str());
+  ASSERT_TRUE(json) << text.str();
+  EXPECT_GT((*json)["score"].get<std::int64_t>() + (*json)["highestScore"].get<std::int64_t>(), 0);
+  EXPECT_EQ((*json)["purchases"].size(), r.purchases.size());
+  EXPECT_EQ((*json)["purchases"][0]["item"], "Strong Finger");
+  EXPECT_EQ((*json)["tutorial"]["finishedAt"].get<double>(), std::round(r.tutorialDoneAt * 1000) / 1000);
+
+  // The game's art, texts and HUD: far more than a cleared screen's one colour.
+  EXPECT_GE(Colours(o.screenshot, o.width, o.height), 256u);
+}
+
+TEST(HeadlessRunTest, RunsWithTheSameOptionsRepeat) {
+  HeadlessOptions o;
+  o.seconds = 15;
+  o.tapsPerSecond = 9;
+  const HeadlessReport a = Play(o);
+  const HeadlessReport b = Play(o);
+  EXPECT_EQ(a.score, b.score);
+  EXPECT_EQ(a.taps, b.taps);
+  EXPECT_EQ(a.clicks, b.clicks);
+  ASSERT_EQ(a.purchases.size(), b.purchases.size());
+  for (std::size_t i = 0; i < a.purchases.size(); ++i) EXPECT_EQ(a.purchases[i].time, b.purchases[i].time);
+  EXPECT_EQ(a.tutorialDoneAt, b.tutorialDoneAt);
+}
+
+TEST(HeadlessRunTest, EveryTapScoresThroughTheRealInputPath) {
+  HeadlessOptions o;
+  o.buy = BuyRule::None;
+  o.seconds = 4;  // before the tutorial's price stops the taps
+  o.tapsPerSecond = 6;
+  const HeadlessReport r = Play(o);
+  EXPECT_EQ(r.taps, 24);
+  EXPECT_GE(r.score, r.taps);  // at least x1 each
+  EXPECT_LE(r.score, 4 * r.taps);
+  EXPECT_TRUE(r.purchases.empty());
+
+  o.tapsPerSecond = 0;
+  const HeadlessReport idle = Play(o);
+  EXPECT_EQ(idle.taps, 0);
+  EXPECT_EQ(idle.score, 0);
+}
+
+TEST(HeadlessRunTest, WithoutBuyingTheTutorialHandStopsTheTaps) {
+  HeadlessOptions o;
+  o.buy = BuyRule::None;
+  o.seconds = 30;
+  const HeadlessReport r = Play(o);
+  EXPECT_TRUE(r.purchases.empty());
+  EXPECT_LT(r.tutorialDoneAt, 0);
+  EXPECT_GE(r.score, 75);
+  EXPECT_LT(r.score, 75 + 4);  // the tap that reached the price was the last one that scored
+}
+
+TEST(HeadlessRunTest, OpensTheScreenAskedForInTheLastSecond) {
+  for (OpenScreen screen : {OpenScreen::Shop, OpenScreen::Skins, OpenScreen::Settings}) {
+    HeadlessOptions o;
+    o.seconds = 12;
+    o.open = screen;
+    const HeadlessReport r = Play(o);
+    EXPECT_GE(r.openedAt, 11.0) << OpenScreenName(screen);
+    EXPECT_LT(r.openedAt, 12.0) << OpenScreenName(screen);
+    EXPECT_TRUE(r.openProblem.empty()) << r.openProblem;
+  }
+}
+
+TEST(HeadlessRunTest, ASaveFileCarriesOverToTheNextRun) {
+  TempFolder dir;
+  HeadlessOptions o;
+  o.seconds = 15;
+  o.dataDir = dir.Path();
+  const HeadlessReport first = Play(o);
+  ASSERT_GE(first.tutorialDoneAt, 0);
+  EXPECT_TRUE(fs::exists(dir.File("prefs.txt")));
+
+  o.buy = BuyRule::None;
+  o.seconds = 2;
+  const HeadlessReport second = Play(o);
+  EXPECT_TRUE(second.tutorialDoneBefore);
+  EXPECT_EQ(second.scorePerClick, first.scorePerClick);
+  EXPECT_GE(second.highestScore, first.highestScore);
+  ASSERT_FALSE(second.levels.empty());
+  EXPECT_LT(second.levels.front().time, 0);  // reached before this run
+
+  // A copy of the save plays the same way and leaves the file as it was.
+  auto read = [&] {
+    std::ifstream in(dir.File("prefs.txt"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string saved = read();
+  HeadlessOptions copy;
+  copy.startFrom = dir.Path();
+  copy.buy = BuyRule::None;
+  copy.seconds = 10;
+  const HeadlessReport third = Play(copy);
+  EXPECT_TRUE(third.tutorialDoneBefore);
+  EXPECT_EQ(third.scorePerClick, first.scorePerClick);
+  EXPECT_GT(third.highestScore, second.highestScore);
+  EXPECT_EQ(read(), saved);
+  EXPECT_EQ(Play(copy).score, third.score);
+}
+
+TEST(HeadlessRunTest, AReportOfAPathThatIsNotUtf8IsStillWritten) {
+  HeadlessReport r;
+  r.store = "/tmp/save-\xff\xfe";
+  r.screenshot = "shot-\xc3.png";
+  std::string text;
+  ASSERT_NO_THROW(text = ReportJsonText(r));
+  auto json = engine::ParseJson(text);
+  ASSERT_TRUE(json) << text;
+  EXPECT_EQ((*json)["store"].get<std::string>().rfind("/tmp/save-", 0), 0u);
+}
+
+TEST(HeadlessRunTest, FaultyContentStopsTheRunWithOneLine) {
+  TempFolder dir;
+  fs::create_directories(fs::path(dir.Path()) / "data");
+  std::ofstream(dir.File("data/levels.json")) << "{ not json";
+  HeadlessOptions o;
+  o.assetDir = dir.Path();
+  HeadlessRunner runner(o);
+  std::string error;
+  EXPECT_FALSE(runner.Run(error));
+  EXPECT_NE(error.find("levels.json"), std::string::npos) << error;
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  EXPECT_EQ(runner.Report().frames, 0);
+}
+
+}  // namespace
+}  // namespace headless

@@ -1,0 +1,224 @@
+// Cost of the real game: the assembled scene "Game" from the game's own content, on a fresh engine with an
+// in-memory store that starts past every level unlock and with the tutorial done (so no popup ever stops the taps).
+//
+// A tap, two ways:
+//   BM_TapThroughFrames  finger down, frame, finger up, frame: the whole tap as the game gets it (input step, hit
+//                        test, score, slider, HUD, stored keys, squash, the effect and floating text it spawns, and
+//                        those effects living on in later frames). Minus BM_TwoIdleFrames (the same two frames
+//                        without a finger) it is the tap's share of the frames.
+//   BM_TouchToStoredScore the steps from a touch to the stored score alone, as InputController and ClickableObject
+//                        take them: screen point to world point, the 2D hit test on the clickable layer, the
+//                        IClickable on the hit, then GameManager::OnClick (score, slider step, HUD label, both score
+//                        keys written to the store). The feedback (squash and spawned effects) is left out: it
+//                        shows the tap, it does not carry it to the score.
+//   BM_TouchToStoredScoreWithFeedback  the same with the feedback ClickableObject plays.
+// A frame:
+//   BM_BusyGameFrame     one frame while the power bar drains, per-second income pays and 30 tap effects (burst
+//                        and floating text) are alive; new effects are spawned outside the timing.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+
+#include <memory>
+#include <string>
+
+#include "Gameplay/IClickable.h"
+#include "Gameplay/PowerSliderController.h"
+#include "Gameplay/TargetController.h"
+#include "Managers/GameManager.h"
+#include "Managers/TutorialManager.h"
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/DrawSystem.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Physics2D.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Image.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneNames.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A device that plays nothing and keeps nothing (the tests' recording backend would grow with every tap).
+class SilentAudio : public engine::AudioBackend {
+ public:
+  void Play(engine::AudioSourceId, const engine::AudioClip&, float, bool) override {}
+  void Stop(engine::AudioSourceId) override {}
+  void PlayOneShot(engine::AudioSourceId, const engine::AudioClip&, float) override {}
+  void SetVolume(engine::AudioSourceId, float) override {}
+  void SetLoop(engine::AudioSourceId, bool) override {}
+};
+
+// The game scene, loaded and through its first frames.
+class Game {
+ public:
+  Game() : engine_(Options()) {
+    engine_.System<engine::AudioSystem>().SetBackend(std::make_unique<SilentAudio>());
+    std::string error;
+    ok_ = app::RegisterGame(engine_, &error) && app::StartGame(engine_);
+    error_ = error.empty() ? "the game scene did not start" : error;
+    for (int i = 0; i < 3 && ok_; ++i) engine_.Tick(kFrame);
+    ok_ = ok_ && GameManager::Instance && TargetController::Instance && engine::Camera::Main() &&
+          GameManager::Instance->CanPlay();
+  }
+
+  bool Ok(benchmark::State& state) const {
+    if (!ok_) state.SkipWithError(error_.c_str());
+    return ok_;
+  }
+  engine::Engine& Engine() { return engine_; }
+  engine::Vector2 TargetScreenPoint() const {
+    return engine::Camera::Main()->WorldToScreenPoint(TargetController::Instance->GetNode()->Position()).XY();
+  }
+  int LiveTexts() {
+    int n = 0;
+    for (auto& scene : engine_.Scenes())
+      for (auto& root : scene->Roots())
+        if (root->GetName() == app::names::kHud)
+          if (engine::Node* texts = root->Find(app::names::kFloatingTexts))
+            for (auto& child : texts->Children()) n += child->IsDestroying() ? 0 : 1;
+    return n;
+  }
+
+ private:
+  static engine::EngineOptions Options() {
+    engine::PrefMap start;
+    start["MaxScoreReached"] = std::string("2000000000000000");  // past the last unlock: no new-skin popup
+    start[TutorialManager::TUTORIAL_DONE_KEY] = std::int32_t{1};
+    start[GameManager::SELECTED_TARGET_KEY] = std::int32_t{0};  // the animated first target
+    engine::EngineOptions o;
+    o.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(std::move(start));
+    o.seed = 1;
+    return o;
+  }
+
+  engine::Engine engine_;
+  bool ok_ = false;
+  std::string error_;
+};
+
+void Allocs(benchmark::State& state, std::uint64_t before) {
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+
+void BM_TapThroughFrames(benchmark::State& state) {
+  Game game;
+  if (!game.Ok(state)) return;
+  auto& input = game.Engine().System<engine::InputSystem>();
+  const engine::Vector2 at = game.TargetScreenPoint();
+  const std::int64_t scoreBefore = GameManager::Instance->score;
+  const std::uint64_t allocsBefore = bench::Allocations();
+  for (auto _ : state) {
+    input.FingerDown(0, at);
+    game.Engine().Tick(kFrame);
+    input.FingerUp(0, at);
+    game.Engine().Tick(kFrame);
+  }
+  Allocs(state, allocsBefore);
+  const double scored = static_cast<double>(GameManager::Instance->score - scoreBefore);
+  state.counters["scorePerTap"] = scored / static_cast<double>(state.iterations());
+  if (scored < static_cast<double>(state.iterations())) state.SkipWithError("taps did not score");
+}
+BENCHMARK(BM_TapThroughFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoIdleFrames(benchmark::State& state) {
+  Game game;
+  if (!game.Ok(state)) return;
+  const std::uint64_t allocsBefore = bench::Allocations();
+  for (auto _ : state) {
+    game.Engine().Tick(kFrame);
+    game.Engine().Tick(kFrame);
+  }
+  Allocs(state, allocsBefore);
+}
+BENCHMARK(BM_TwoIdleFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_TouchToStoredScore(benchmark::State& state) {
+  Game game;
+  if (!game.Ok(state)) return;
+  const engine::Vector2 screen = game.TargetScreenPoint();
+  engine::Camera* camera = engine::Camera::Main();
+  const engine::LayerMask clickable = engine::LayerMask::GetMask(TargetController::Instance->GetNode()->Layer());
+  GameManager* manager = GameManager::Instance.Get();
+  const std::int64_t scoreBefore = manager->score;
+  const std::uint64_t allocsBefore = bench::Allocations();
+  for (auto _ : state) {
+    const engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({world.x, world.y}, engine::Vector2::Zero(), 0, clickable);
+    auto* target = hit ? hit.collider->GetNode()->GetComponent<IClickable>() : nullptr;
+    benchmark::DoNotOptimize(target);
+    if (target) manager->OnClick();
+  }
+  Allocs(state, allocsBefore);
+  const auto stored = engine::Prefs::GetString("TotalScore");
+  if (stored != std::to_string(manager->score) || manager->score - scoreBefore < state.iterations())
+    state.SkipWithError("the taps did not reach the stored score");
+}
+BENCHMARK(BM_TouchToStoredScore);
+
+// The same plus the tap's feedback as ClickableObject plays it (squash, its reset scheduled, a burst and a floating
+// text made from their templates). The effects are let expire between batches, outside the timing.
+void BM_TouchToStoredScoreWithFeedback(benchmark::State& state) {
+  Game game;
+  if (!game.Ok(state)) return;
+  const engine::Vector2 screen = game.TargetScreenPoint();
+  engine::Camera* camera = engine::Camera::Main();
+  const engine::LayerMask clickable = engine::LayerMask::GetMask(TargetController::Instance->GetNode()->Layer());
+  const std::uint64_t allocsBefore = bench::Allocations();
+  int batch = 0;
+  for (auto _ : state) {
+    const engine::Vector3 world = camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+    const engine::RaycastHit2D hit =
+        engine::Physics2D::Raycast({world.x, world.y}, engine::Vector2::Zero(), 0, clickable);
+    if (auto* target = hit ? hit.collider->GetNode()->GetComponent<IClickable>() : nullptr)
+      target->OnClicked({world.x, world.y});
+    if (++batch == 30) {
+      state.PauseTiming();
+      for (int i = 0; i < 60; ++i) game.Engine().Tick(kFrame);  // the effects expire
+      batch = 0;
+      state.ResumeTiming();
+    }
+  }
+  Allocs(state, allocsBefore);  // includes the batches' frames (which allocate nothing when idle)
+}
+BENCHMARK(BM_TouchToStoredScoreWithFeedback)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyGameFrame(benchmark::State& state) {
+  Game game;
+  if (!game.Ok(state)) return;
+  GameManager::Instance->AddEnergyPerSecond(10);  // income every second
+  PowerSliderController* slider = PowerSliderController::Instance.Get();
+  auto* clickable = TargetController::Instance->GetNode()->GetComponent<IClickable>();
+  const engine::Vector2 point = TargetController::Instance->GetNode()->Position().XY();
+  auto keepUp = [&] {
+    while (game.LiveTexts() < 30) clickable->OnClicked(point);  // each tap: a burst and a floating text
+    if (slider->fillImage->FillAmount() < 0.5f)
+      for (int i = 0; i < 10; ++i) slider->AddByClick();
+  };
+  for (int i = 0; i < 120; ++i) {  // into the steady state: effects expiring as new ones come
+    keepUp();
+    game.Engine().Tick(kFrame);
+  }
+  const std::uint64_t allocsBefore = bench::Allocations();
+  for (auto _ : state) {
+    state.PauseTiming();
+    keepUp();
+    state.ResumeTiming();
+    game.Engine().Tick(kFrame);
+  }
+  Allocs(state, allocsBefore);  // includes the spawned effects
+  state.counters["liveTexts"] = game.LiveTexts();
+  state.counters["fill"] = slider->fillImage->FillAmount();
+  state.counters["commands"] = static_cast<double>(game.Engine().System<engine::DrawSystem>().List().Commands().size());
+}
+BENCHMARK(BM_BusyGameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 #include "DesktopOptions.h"
 
+#include "CommandLine.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -14,50 +16,18 @@ bool ParseInt(std::string_view text, int minValue, int maxValue, int& out) {
   return true;
 }
 
-// "540x960" into two sides of 64..8192.
-bool ParseSize(std::string_view text, int& w, int& h) {
-  auto x = text.find('x');
-  if (x == std::string_view::npos) return false;
-  int a = 0, b = 0;
-  if (!ParseInt(text.substr(0, x), 64, 8192, a) || !ParseInt(text.substr(x + 1), 64, 8192, b)) return false;
-  w = a;
-  h = b;
-  return true;
-}
-
 }  // namespace
 
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
   out = DesktopOptions{};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // Switches that take a value accept both "--name value" and "--name=value".
-    std::string name = a, value;
-    bool inlineValue = false;
-    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      inlineValue = true;
-    }
-    auto takeValue = [&](std::string& dest) {
-      if (inlineValue) {
-        dest = value;
-      } else if (i + 1 < args.size()) {
-        dest = args[++i];
-      } else {
-        error = name + " needs a value";
-        return false;
-      }
-      if (dest.empty()) {
-        error = name + " needs a value";
-        return false;
-      }
-      return true;
-    };
-
+  ArgReader reader(args);
+  auto takeValue = [&](std::string& dest) { return reader.TakeValue(dest, error); };
+  while (reader.Next()) {
+    const std::string& name = reader.Name();
+    const std::string& a = reader.Arg();
     if (name == "--headless") {
       out.headless = true;
-      out.headlessArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      out.headlessArgs.assign(args.begin() + static_cast<std::ptrdiff_t>(reader.Index()) + 1, args.end());
       return true;
     }
     if (name == "--help" || name == "-h") {

@@ -1,5 +1,7 @@
 #include "HeadlessOptions.h"
 
+#include "CommandLine.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -9,6 +11,9 @@
 namespace headless {
 namespace {
 
+using desktop::ParseSize;
+using desktop::ParseWhole;
+
 bool ParseNumber(std::string_view text, double minValue, double maxValue, double& out) {
   double value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -16,26 +21,6 @@ bool ParseNumber(std::string_view text, double minValue, double maxValue, double
       value > maxValue)
     return false;
   out = value;
-  return true;
-}
-
-bool ParseWhole(std::string_view text, std::uint64_t maxValue, std::uint64_t& out) {
-  std::uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > maxValue) return false;
-  out = value;
-  return true;
-}
-
-// "540x960" into two sides of 64..8192.
-bool ParseSize(std::string_view text, int& w, int& h) {
-  auto x = text.find('x');
-  if (x == std::string_view::npos) return false;
-  std::uint64_t a = 0, b = 0;
-  if (!ParseWhole(text.substr(0, x), 8192, a) || !ParseWhole(text.substr(x + 1), 8192, b) || a < 64 || b < 64)
-    return false;
-  w = static_cast<int>(a);
-  h = static_cast<int>(b);
   return true;
 }
 
@@ -49,30 +34,12 @@ bool EndsWithPng(std::string_view path) {
 }  // namespace
 
 bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    // Switches that take a value accept both "--name value" and "--name=value".
-    std::string name = a, value;
-    bool inlineValue = false;
-    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      inlineValue = true;
-    }
-    auto takeValue = [&](std::string& dest) {
-      if (inlineValue) {
-        dest = value;
-      } else if (i + 1 < args.size()) {
-        dest = args[++i];
-      } else {
-        dest.clear();
-      }
-      if (dest.empty()) {
-        error = name + " needs a value";
-        return false;
-      }
-      return true;
-    };
+  desktop::ArgReader reader(args);
+  auto takeValue = [&](std::string& dest) { return reader.TakeValue(dest, error); };
+  while (reader.Next()) {
+    const std::string& name = reader.Name();
+    const std::string& a = reader.Arg();
+    const bool inlineValue = reader.HasInlineValue();
     auto noValue = [&] {
       if (!inlineValue) return true;
       error = name + " takes no value";

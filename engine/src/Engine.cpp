@@ -164,6 +164,15 @@ void Engine::Tick(double realSeconds) {
 }
 
 void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
+  const auto& live = LiveComponents();
+  out.insert(out.end(), live.begin(), live.end());
+}
+
+const std::vector<Component*>& Engine::LiveComponents() const {
+  if (liveCacheVersion_ == treeVersion_) return liveCache_;
+  liveCacheVersion_ = treeVersion_;
+  std::vector<Component*>& out = liveCache_;
+  out.clear();
   // Iterative walk keeps deep trees off the call stack.
   Scratch<const Node*> stackBuffer;
   std::vector<const Node*>& stack = *stackBuffer;
@@ -178,6 +187,7 @@ void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
       for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
+  return out;
 }
 
 void Engine::RunStarts() {
@@ -195,10 +205,10 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  scratch_.clear();
-  CollectLiveComponents(scratch_);
+  // A snapshot: updates may change the tree, which rebuilds the cached list.
   auto list = std::move(scratch_);
-  scratch_.clear();
+  const auto& live = LiveComponents();
+  list.assign(live.begin(), live.end());
   for (Component* c : list)
     if (c->live_ && c->started_) c->OnUpdate();
   list.clear();
@@ -248,6 +258,7 @@ void Engine::RefreshComponent(Component* c) {
   }
   bool should = c->enabled_ && nodeActive;
   if (should == c->live_) return;
+  MarkTreeChanged();
   if (should) {
     c->live_ = true;
     c->OnEnable();

@@ -9,6 +9,11 @@
 namespace engine {
 namespace {
 
+// The engine keeps its list of live components between frames; a change of order must reach it.
+void MarkTreeChanged() {
+  if (Engine* e = Engine::CurrentOrNull()) e->MarkTreeChanged();
+}
+
 // 2D affine placement; z adds up along the chain.
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, z = 0;
@@ -145,6 +150,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     localRotation_ = worldRot - (parent ? parent->Rotation() : 0.0f);
     localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
   }
+  MarkTreeChanged();
   bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted != activeInHierarchy_) Engine::Current().RefreshActive(this);
 }
@@ -166,6 +172,7 @@ void Node::SetSiblingIndex(int index) {
   auto self = std::move((*list)[static_cast<std::size_t>(from)]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + index, std::move(self));
+  MarkTreeChanged();
 }
 
 void Node::SetAsLastSibling() {
@@ -224,6 +231,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
 void DontDestroyOnLoad(Node* node) { Engine::Current().DontDestroyOnLoad(node); }
 
 void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
+  MarkTreeChanged();
   node->scene_ = this;
   node->parent_ = nullptr;
   if (index < 0 || index >= static_cast<int>(roots_.size()))
@@ -233,6 +241,7 @@ void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
 }
 
 std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
+  MarkTreeChanged();
   auto it = std::find_if(roots_.begin(), roots_.end(), [node](auto& p) { return p.get() == node; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);

@@ -164,6 +164,10 @@ class Engine {
 
   // Every live component in scene order (persistent scene first).
   void CollectLiveComponents(std::vector<Component*>& out) const;
+  // The same list, kept between frames and rebuilt only after the tree or a live flag changed.
+  const std::vector<Component*>& LiveComponents() const;
+  // Called by whatever changes which components are live or their order (activity, parents, sibling order).
+  void MarkTreeChanged() { ++treeVersion_; }
   // Number of routines not yet ended (for tests and benchmarks).
   int RunningRoutineCount() const;
 
@@ -230,6 +234,10 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Component*> scratch_;
+
+  mutable std::vector<Component*> liveCache_;
+  mutable std::uint64_t liveCacheVersion_ = 0;
+  std::uint64_t treeVersion_ = 1;
 
   int buildDepth_ = 0;
   bool inTick_ = false;

@@ -215,6 +215,35 @@ TEST_F(LifecycleTest, PauseNotificationReachesOnlyLiveComponents) {
   EXPECT_EQ(Take(), (V{"a.pause"}));
 }
 
+TEST_F(LifecycleTest, UpdateOrderFollowsEveryChangeOfTheTree) {
+  Node* a = Node::Create("a");
+  a->AddComponent<Recorder>("a");
+  Node* b = Node::Create("b");
+  b->AddComponent<Recorder>("b");
+  world.Step();
+  Take();
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update", "b.update"}));
+  b->SetAsFirstSibling();
+  world.Step();
+  EXPECT_EQ(Take(), (V{"b.update", "a.update"}));
+  b->SetParent(a);
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update", "b.update"}));
+  a->SetActive(false);
+  world.Step();
+  Take();
+  a->SetActive(true);
+  EXPECT_EQ(Take(), (V{"a.enable", "b.enable"}));
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update", "b.update"}));
+  engine::Destroy(a);
+  world.Step();
+  Take();
+  world.Step();
+  EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(LifecycleTest, SetParentKeepsWorldPlacement) {
   Node* p = Node::Create("p");
   p->SetLocalPosition({10, 0, 0});

@@ -69,10 +69,8 @@ void DrawSystem::Build() {
   };
   runContributors(true);
 
-  componentScratch_.clear();
-  Engine::Current().CollectLiveComponents(componentScratch_);
   rendererScratch_.clear();
-  for (Component* c : componentScratch_)
+  for (Component* c : Engine::Current().LiveComponents())
     if (auto* r = detail::FastCast<Renderer>(c)) rendererScratch_.push_back(r);
   detail::StableSortSmall(rendererScratch_.begin(), rendererScratch_.end(),
                           [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });

@@ -99,6 +99,26 @@ void PopupManager::SetLastMaskClose() {
 
 void PopupManager::OnHidePopup() { SetLastMaskClose(); }
 
+namespace {
+
+// Walks a layer from its top child down: the first popup that takes the mask becomes the holder and ends the
+// walk; the first overlay (ignoreMaskClose) met before it becomes the top overlay. A plain node of the layer
+// neither holds the mask nor clears the holder found so far.
+void ScanLayer(const engine::Node& layer, BasePopup*& holder, BasePopup*& topOverlay) {
+  const auto& children = layer.Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    BasePopup* p = (*it)->GetComponent<BasePopup>();
+    if (!p || (*it)->IsDestroying()) continue;
+    if (!p->ignoreMaskClose) {
+      holder = p;
+      return;
+    }
+    if (!topOverlay) topOverlay = p;
+  }
+}
+
+}  // namespace
+
 void PopupManager::HidePopupComplete(BasePopup* popup) {
   if (!popup) {
     engine::Log::Error("PopupManager: HidePopupComplete needs the popup that closed");
@@ -109,32 +129,10 @@ void PopupManager::HidePopupComplete(BasePopup* popup) {
 
   BasePopup* topOverlay = nullptr;
   BasePopup* holder = nullptr;
-  const auto& main = GetNode()->Children();
-  for (auto it = main.rbegin(); it != main.rend(); ++it) {
-    BasePopup* p = (*it)->GetComponent<BasePopup>();
-    if (!p || (*it)->IsDestroying()) continue;
-    if (!p->ignoreMaskClose) {
-      holder = p;
-      break;
-    }
-    if (!topOverlay) topOverlay = p;
-  }
-
+  ScanLayer(*GetNode(), holder, topOverlay);
   if (!topOverlay || !topOverlay->GetNode()->ActiveInHierarchy()) {
     topOverlay = nullptr;
-    if (engine::Node* sub = subPopupManager.Get()) {
-      const auto& layer = sub->Children();
-      for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
-        BasePopup* p = (*it)->GetComponent<BasePopup>();
-        // A plain node of the layer neither holds the mask nor clears the holder found so far.
-        if (!p || (*it)->IsDestroying()) continue;
-        if (!p->ignoreMaskClose) {
-          holder = p;
-          break;
-        }
-        if (!topOverlay) topOverlay = p;
-      }
-    }
+    if (engine::Node* sub = subPopupManager.Get()) ScanLayer(*sub, holder, topOverlay);
   }
 
   if (holder && Alive(maskCloseRef.Get())) {

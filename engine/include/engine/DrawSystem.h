@@ -80,7 +80,6 @@ class DrawSystem : public EngineSystem {
   bool listEnabled_ = true;
   std::vector<DrawContributor*> contributors_;
   std::vector<DrawContributor*> contributorScratch_;
-  std::vector<Component*> componentScratch_;
   std::vector<const Renderer*> rendererScratch_;
 };
 

@@ -1,7 +1,7 @@
 // Cost of one engine frame with a busy scene: 1,000 updating components, 200 waiting routines and 200 tweens.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 
 #include <memory>
 

@@ -17,16 +17,16 @@
 //                        and floating text) are alive; new effects are spawned outside the timing.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 
 #include <memory>
 #include <string>
 
-#include "Gameplay/IClickable.h"
-#include "Gameplay/PowerSliderController.h"
-#include "Gameplay/TargetController.h"
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
+#include "game/Gameplay/IClickable.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Gameplay/TargetController.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/DrawSystem.h"
@@ -36,8 +36,8 @@
 #include "engine/Physics2D.h"
 #include "engine/Prefs.h"
 #include "engine/ui/Image.h"
-#include "scenes/GameScene.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/GameScene.h"
+#include "app/scenes/SceneNames.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // sprites with colliders and 30 floating score texts that live half a second each).
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // finger held on it (the pointer is hit-tested every frame while down).
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "bench/AllocCounter.h"
 
 #include <string>
 

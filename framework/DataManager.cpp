@@ -1,4 +1,4 @@
-#include "DataManager.h"
+#include "framework/DataManager.h"
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "DataPrefs/GameData.h"
+#include "framework/DataPrefs/GameData.h"
 #include "engine/DateTime.h"
-#include "singleton/SingletonDontDestroy.h"
+#include "framework/singleton/SingletonDontDestroy.h"
 
 namespace Nubrix::Framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The event records of the global dispatcher, one nested value type per event.
-#include "IEventParam.h"
+#include "framework/IEventParam.h"
 
 struct EventDefine {
   EventDefine() = delete;

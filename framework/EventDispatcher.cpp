@@ -1,4 +1,4 @@
-#include "EventDispatcher.h"
+#include "framework/EventDispatcher.h"
 
 #include <string>
 

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "EventType.h"
-#include "IEventParam.h"
-#include "server/CallbackList.h"
+#include "framework/EventType.h"
+#include "framework/IEventParam.h"
+#include "framework/server/CallbackList.h"
 
 // One entry per type; all handlers of an entry are of one kind, fixed by the first handler added:
 //

@@ -1,4 +1,4 @@
-#include "EventType.h"
+#include "framework/EventType.h"
 
 #include <cstdlib>
 #include <memory>

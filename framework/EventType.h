@@ -6,7 +6,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "IEventParam.h"
+#include "framework/IEventParam.h"
 
 class EventType {
  public:

@@ -1,4 +1,4 @@
-#include "UIButton.h"
+#include "framework/UIButton.h"
 
 #include "engine/Node.h"
 

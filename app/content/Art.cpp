@@ -1,4 +1,4 @@
-#include "content/Art.h"
+#include "app/content/Art.h"
 
 namespace app {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "Data/ShopListItem.h"
-#include "Data/TargetLevelConfig.h"
-#include "content/GameContent.h"
+#include "game/Data/ShopListItem.h"
+#include "game/Data/TargetLevelConfig.h"
+#include "app/content/GameContent.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
 

@@ -1,4 +1,4 @@
-#include "content/ContentReader.h"
+#include "app/content/ContentReader.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "content/GameContent.h"
+#include "app/content/GameContent.h"
 
 #include <limits>
 #include <map>
 
-#include "Gameplay/ClickableObject.h"
-#include "content/ContentReader.h"
+#include "game/Gameplay/ClickableObject.h"
+#include "app/content/ContentReader.h"
 
 namespace app {
 namespace {

@@ -1,4 +1,4 @@
-#include "DesktopApp.h"
+#include "app/desktop/DesktopApp.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "SdlMixerBackend.h"
-#include "SdlRenderer.h"
+#include "app/desktop/SdlMixerBackend.h"
+#include "app/desktop/SdlRenderer.h"
 #include "engine/Audio.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"

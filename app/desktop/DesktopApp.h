@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "DesktopOptions.h"
-#include "WindowEvents.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/desktop/WindowEvents.h"
 #include "engine/Engine.h"
 
 namespace desktop {

@@ -1,6 +1,6 @@
-#include "DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 
-#include "CommandLine.h"
+#include "app/desktop/CommandLine.h"
 
 #include <charconv>
 #include <string_view>

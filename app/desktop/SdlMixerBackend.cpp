@@ -1,4 +1,4 @@
-#include "SdlMixerBackend.h"
+#include "app/desktop/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "SdlRenderer.h"
+#include "app/desktop/SdlRenderer.h"
 
 #include <SDL_image.h>
 

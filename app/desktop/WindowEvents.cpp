@@ -1,4 +1,4 @@
-#include "WindowEvents.h"
+#include "app/desktop/WindowEvents.h"
 
 #include "engine/Input.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "DesktopApp.h"
-#include "DesktopOptions.h"
-#include "HeadlessRunner.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
+#include "app/headless/HeadlessRunner.h"
 #include "engine/Engine.h"
 #include "engine/FilePrefsBackend.h"
-#include "scenes/GameScene.h"
+#include "app/scenes/GameScene.h"
 
 int main(int argc, char** argv) {
   const auto launched = desktop::DesktopApp::Clock::now();

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessOptions.h"
+#include "app/headless/HeadlessOptions.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -1,6 +1,6 @@
-#include "HeadlessOptions.h"
+#include "app/headless/HeadlessOptions.h"
 
-#include "CommandLine.h"
+#include "app/desktop/CommandLine.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "HeadlessRunner.h"
+#include "app/headless/HeadlessRunner.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -16,12 +16,12 @@
 #include <memory>
 #include <utility>
 
-#include "Gameplay/PowerSliderController.h"
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
-#include "Managers/UIManager.h"
-#include "SdlRenderer.h"
-#include "content/GameContent.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Managers/UIManager.h"
+#include "app/desktop/SdlRenderer.h"
+#include "app/content/GameContent.h"
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
 #include "engine/DrawSystem.h"
@@ -30,7 +30,7 @@
 #include "engine/Input.h"
 #include "engine/Prefs.h"
 #include "engine/ui/CanvasSystem.h"
-#include "scenes/GameScene.h"
+#include "app/scenes/GameScene.h"
 
 namespace headless {
 namespace {

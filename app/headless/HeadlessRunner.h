@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AutoPlayer.h"
-#include "HeadlessOptions.h"
+#include "app/headless/AutoPlayer.h"
+#include "app/headless/HeadlessOptions.h"
 #include "engine/Json.h"
 
 namespace headless {

@@ -1,9 +1,9 @@
-#include "scenes/GameHud.h"
+#include "app/scenes/GameHud.h"
 
-#include "Gameplay/PowerSliderController.h"
-#include "Managers/UIManager.h"
-#include "UIGame/ButtonAutoClick.h"
-#include "UIGame/TextAutoClick.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/UIManager.h"
+#include "game/UIGame/ButtonAutoClick.h"
+#include "game/UIGame/TextAutoClick.h"
 #include "engine/Animator.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/SceneNames.h"
 
 namespace app {
 namespace {

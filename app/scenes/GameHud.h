@@ -2,7 +2,7 @@
 // The HUD canvas of the game scene, laid out for a portrait phone from the scene content: the score big at the top
 // with the score per tap and per second under it, the power bar and its multiplier under the target, the reward
 // button and its countdown at the bottom centre, shop and skins in the bottom corners, settings top right.
-#include "content/GameContent.h"
+#include "app/content/GameContent.h"
 #include "engine/Node.h"
 
 namespace app {

@@ -1,15 +1,15 @@
-#include "scenes/GameScreensLayer.h"
+#include "app/scenes/GameScreensLayer.h"
 
-#include "Managers/TutorialManager.h"
-#include "Popup/PopupManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "framework/Popup/PopupManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Rect.h"
-#include "scenes/SceneNames.h"
-#include "templates/PopupLayout.h"
-#include "templates/PopupTemplates.h"
+#include "app/scenes/SceneNames.h"
+#include "app/templates/PopupLayout.h"
+#include "app/templates/PopupTemplates.h"
 
 namespace app {
 namespace {

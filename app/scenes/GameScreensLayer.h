@@ -1,7 +1,7 @@
 #pragma once
 // The game screens' part of the game scene: the popup service on its own canvas above the HUD, and the
 // first-purchase tutorial with its hand anchors on a canvas above the popups and its input blocker in the HUD.
-#include "content/GameContent.h"
+#include "app/content/GameContent.h"
 #include "engine/Node.h"
 
 namespace app {

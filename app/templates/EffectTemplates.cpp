@@ -1,13 +1,13 @@
-#include "templates/EffectTemplates.h"
+#include "app/templates/EffectTemplates.h"
 
-#include "Gameplay/ClickableObject.h"
-#include "content/Art.h"
+#include "game/Gameplay/ClickableObject.h"
+#include "app/content/Art.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
-#include "scenes/SceneNames.h"
-#include "templates/FloatingText.h"
+#include "app/scenes/SceneNames.h"
+#include "app/templates/FloatingText.h"
 
 namespace app {
 namespace {

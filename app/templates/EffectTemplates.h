@@ -2,7 +2,7 @@
 // The tap's two effect templates: the particle burst at the tapped point and the floating score text.
 #include <memory>
 
-#include "content/GameContent.h"
+#include "app/content/GameContent.h"
 #include "engine/Engine.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "templates/FloatingText.h"
+#include "app/templates/FloatingText.h"
 
 #include "engine/Camera.h"
 #include "engine/Node.h"

@@ -1,4 +1,4 @@
-#include "templates/PopupListLayout.h"
+#include "app/templates/PopupListLayout.h"
 
 #include "engine/Node.h"
 #include "engine/ui/Rect.h"

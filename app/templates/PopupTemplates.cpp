@@ -1,15 +1,15 @@
-#include "templates/PopupTemplates.h"
+#include "app/templates/PopupTemplates.h"
 
 #include <string>
 
-#include "Managers/AudioManager.h"
-#include "Mask/Mask.h"
-#include "Popup/PopupNewSkin.h"
-#include "Popup/PopupSetting.h"
-#include "Popup/PopupShop.h"
-#include "Popup/PopupSkin.h"
-#include "Popup/ShopItemView.h"
-#include "content/Art.h"
+#include "game/Managers/AudioManager.h"
+#include "framework/Mask/Mask.h"
+#include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
+#include "game/Popup/ShopItemView.h"
+#include "app/content/Art.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 #include "engine/TweenAnimation.h"
@@ -18,8 +18,8 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Slider.h"
-#include "templates/PopupLayout.h"
-#include "templates/PopupListLayout.h"
+#include "app/templates/PopupLayout.h"
+#include "app/templates/PopupListLayout.h"
 
 namespace app {
 namespace {

@@ -5,9 +5,9 @@
 // animated panel on it; popup roots are made inactive, so nothing of a popup runs before its first Show.
 #include <memory>
 
-#include "Data/ShopListItem.h"
-#include "Data/TargetLevelConfig.h"
-#include "content/GameContent.h"
+#include "game/Data/ShopListItem.h"
+#include "game/Data/TargetLevelConfig.h"
+#include "app/content/GameContent.h"
 #include "engine/Engine.h"
 
 namespace app {

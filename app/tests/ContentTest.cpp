@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "GameWorld.h"
-#include "Managers/GameManager.h"
-#include "content/GameContent.h"
+#include "app/tests/GameWorld.h"
+#include "game/Managers/GameManager.h"
+#include "app/content/GameContent.h"
 #include "engine/Json.h"
-#include "scenes/GameScene.h"
-#include "scenes/SceneNames.h"
-#include "templates/EffectTemplates.h"
+#include "app/scenes/GameScene.h"
+#include "app/scenes/SceneNames.h"
+#include "app/templates/EffectTemplates.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Gameplay/PowerSliderController.h"
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
-#include "GameWorld.h"
-#include "Popup/PopupNewSkin.h"
-#include "Popup/PopupSetting.h"
-#include "Popup/PopupShop.h"
-#include "Popup/PopupSkin.h"
-#include "content/GameContent.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
+#include "app/tests/GameWorld.h"
+#include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
+#include "app/content/GameContent.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/DrawSystem.h"
@@ -19,7 +19,7 @@
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/SceneNames.h"
 
 namespace names = app::names;
 using apptest::Assets;

@@ -5,22 +5,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DataManager.h"
-#include "GameWorld.h"
-#include "Managers/AudioManager.h"
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
-#include "Managers/UIManager.h"
-#include "Popup/PopupManager.h"
-#include "Popup/PopupNewSkin.h"
-#include "Popup/PopupSetting.h"
-#include "Popup/PopupShop.h"
-#include "Popup/PopupSkin.h"
-#include "content/GameContent.h"
+#include "framework/DataManager.h"
+#include "app/tests/GameWorld.h"
+#include "game/Managers/AudioManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Managers/UIManager.h"
+#include "framework/Popup/PopupManager.h"
+#include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
+#include "app/content/GameContent.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"
 #include "engine/ui/Rect.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/SceneNames.h"
 
 namespace names = app::names;
 using apptest::Assets;

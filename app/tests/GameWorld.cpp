@@ -1,4 +1,4 @@
-#include "GameWorld.h"
+#include "app/tests/GameWorld.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,14 +8,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "Managers/AudioManager.h"
-#include "UiHelpers.h"
-#include "content/GameContent.h"
+#include "game/Managers/AudioManager.h"
+#include "tests/support/UiHelpers.h"
+#include "app/content/GameContent.h"
 #include "engine/Camera.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"
-#include "scenes/GameScene.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/GameScene.h"
+#include "app/scenes/SceneNames.h"
 
 namespace apptest {
 namespace fs = std::filesystem;

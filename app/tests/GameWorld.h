@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
 #include "engine/Math.h"

@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "GameWorld.h"
-#include "content/GameContent.h"
+#include "app/tests/GameWorld.h"
+#include "app/content/GameContent.h"
 #include "engine/Json.h"
-#include "scenes/GameScene.h"
-#include "scenes/SceneNames.h"
+#include "app/scenes/GameScene.h"
+#include "app/scenes/SceneNames.h"
 
 namespace {
 

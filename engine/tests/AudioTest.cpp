@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Node.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 

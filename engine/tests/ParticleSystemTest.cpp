@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/DrawSystem.h"
 #include "engine/Node.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Node.h"
 #include "engine/SpriteRenderer.h"
 

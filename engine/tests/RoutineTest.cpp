@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Camera.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/DateTime.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"

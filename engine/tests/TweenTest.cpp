@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/TweenAnimation.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
-#include "UiHelpers.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/UiHelpers.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"
 #include "engine/Node.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "DataPrefs/BasePrefs.h"
+#include "framework/DataPrefs/BasePrefs.h"
 #include "engine/DateTime.h"
 #include "engine/Json.h"
 

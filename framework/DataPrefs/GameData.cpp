@@ -1,8 +1,8 @@
-#include "DataPrefs/GameData.h"
+#include "framework/DataPrefs/GameData.h"
 
 #include <algorithm>
 
-#include "DataManager.h"
+#include "framework/DataManager.h"
 #include "engine/Engine.h"
 
 namespace Nubrix::Framework {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "DataPrefs/DayPrefs.h"
-#include "DataPrefs/GamePlayPref.h"
+#include "framework/DataPrefs/DayPrefs.h"
+#include "framework/DataPrefs/GamePlayPref.h"
 
 namespace Nubrix::Framework {
 

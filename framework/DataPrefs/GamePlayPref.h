@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "DataPrefs/BasePrefs.h"
+#include "framework/DataPrefs/BasePrefs.h"
 #include "engine/Json.h"
 
 namespace Nubrix::Framework {

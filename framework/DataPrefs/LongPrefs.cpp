@@ -1,4 +1,4 @@
-#include "DataPrefs/LongPrefs.h"
+#include "framework/DataPrefs/LongPrefs.h"
 
 #include <charconv>
 

@@ -1,9 +1,9 @@
-#include "Mask/Mask.h"
+#include "framework/Mask/Mask.h"
 
 #include "engine/Node.h"
 #include "engine/ui/Image.h"
-#include "server/OnOpacityMaskChanged.h"
-#include "server/Server.h"
+#include "framework/server/OnOpacityMaskChanged.h"
+#include "framework/server/Server.h"
 
 namespace Nubrix::Framework {
 

@@ -4,7 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "server/Callback.h"
+#include "framework/server/Callback.h"
 
 namespace engine::ui {
 class Image;

@@ -1,4 +1,4 @@
-#include "Popup/BaseManager.h"
+#include "framework/Popup/BaseManager.h"
 
 #include "engine/Node.h"
 

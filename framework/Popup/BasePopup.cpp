@@ -1,14 +1,14 @@
-#include "Popup/BasePopup.h"
+#include "framework/Popup/BasePopup.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "Popup/PopupManager.h"
+#include "framework/Popup/PopupManager.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/TweenAnimation.h"
 #include "engine/ui/CanvasGroup.h"
-#include "helper/Helper.h"
+#include "framework/helper/Helper.h"
 
 namespace Nubrix::Framework {
 

@@ -22,7 +22,7 @@
 #include <functional>
 #include <vector>
 
-#include "Popup/UIAnimationConfigBase.h"
+#include "framework/Popup/UIAnimationConfigBase.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -1,8 +1,8 @@
-#include "Popup/PopupManager.h"
+#include "framework/Popup/PopupManager.h"
 
 #include <vector>
 
-#include "Popup/BasePopup.h"
+#include "framework/Popup/BasePopup.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

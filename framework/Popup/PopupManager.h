@@ -17,9 +17,9 @@
 #include <map>
 #include <string>
 
-#include "Popup/BaseManager.h"
+#include "framework/Popup/BaseManager.h"
 #include "engine/Object.h"
-#include "server/CallbackList.h"
+#include "framework/server/CallbackList.h"
 
 namespace engine {
 class Node;

@@ -45,11 +45,11 @@
 #include <string>
 #include <utility>
 
-#include "Popup/BasePopup.h"
-#include "Popup/PopupManager.h"
+#include "framework/Popup/BasePopup.h"
+#include "framework/Popup/PopupManager.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "singleton/TypeName.h"
+#include "framework/singleton/TypeName.h"
 
 namespace Nubrix::Framework {
 

@@ -1,4 +1,4 @@
-#include "extensions/Vector3Extension.h"
+#include "framework/extensions/Vector3Extension.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Comparisons and rounding of vectors, worked out in double precision.
 #include "engine/Math.h"
-#include "extensions/MidpointRounding.h"
+#include "framework/extensions/MidpointRounding.h"
 
 class Vector3Extension {
  public:

@@ -1,4 +1,4 @@
-#include "helper/CodeSpeed.h"
+#include "framework/helper/CodeSpeed.h"
 
 namespace Nubrix::Framework {
 namespace {

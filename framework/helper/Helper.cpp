@@ -1,4 +1,4 @@
-#include "helper/Helper.h"
+#include "framework/helper/Helper.h"
 
 #include <algorithm>
 #include <chrono>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "helper/NotSupportedException.h"
+#include "framework/helper/NotSupportedException.h"
 
 // The wrapped dictionary must outlive the view (a temporary is refused at compile time).
 //

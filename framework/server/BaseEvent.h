@@ -2,8 +2,8 @@
 // An event hub whose handlers take the event's arguments (none up to four); concrete events derive from it.
 #include <utility>
 
-#include "server/CallbackList.h"
-#include "server/IBaseEvent.h"
+#include "framework/server/CallbackList.h"
+#include "framework/server/IBaseEvent.h"
 
 namespace Nubrix::Framework {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "server/Callback.h"
+#include "framework/server/Callback.h"
 
 namespace Nubrix::Framework {
 

@@ -1,4 +1,4 @@
-#include "server/IBaseEvent.h"
+#include "framework/server/IBaseEvent.h"
 
 namespace Nubrix::Framework {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Announces the popup mask's colour: true for its normal colour, false for its hidden colour.
-#include "server/BaseEvent.h"
+#include "framework/server/BaseEvent.h"
 
 namespace Nubrix::Framework {
 

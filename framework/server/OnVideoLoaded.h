@@ -1,6 +1,6 @@
 #pragma once
 // Announces whether a video ad is ready to show (true) or still loading (false).
-#include "server/BaseEvent.h"
+#include "framework/server/BaseEvent.h"
 
 namespace Nubrix::Framework {
 

@@ -1,4 +1,4 @@
-#include "server/Server.h"
+#include "framework/server/Server.h"
 
 #include <unordered_map>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "server/IBaseEvent.h"
+#include "framework/server/IBaseEvent.h"
 
 namespace Nubrix::Framework {
 

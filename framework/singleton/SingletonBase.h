@@ -10,7 +10,7 @@
 // A slot whose object was destroyed reads as empty (engine::Ref), so nobody clears it.
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "singleton/TypeName.h"
+#include "framework/singleton/TypeName.h"
 
 namespace Nubrix::Framework::detail {
 

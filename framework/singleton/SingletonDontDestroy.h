@@ -1,6 +1,6 @@
 #pragma once
 // One instance for the whole run; survives scene loads; made on demand when nobody placed one.
-#include "singleton/SingletonBase.h"
+#include "framework/singleton/SingletonBase.h"
 
 namespace Nubrix::Framework {
 struct FrameworkSlots;

@@ -1,6 +1,6 @@
 #pragma once
 // One instance per scene, looked up in the loaded scenes on demand; dies with its scene.
-#include "singleton/SingletonBase.h"
+#include "framework/singleton/SingletonBase.h"
 
 namespace Nubrix::Framework {
 struct FrameworkSlots;

@@ -1,4 +1,4 @@
-#include "singleton/TypeName.h"
+#include "framework/singleton/TypeName.h"
 
 #include <cxxabi.h>
 

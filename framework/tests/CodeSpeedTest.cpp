@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "helper/CodeSpeed.h"
+#include "framework/helper/CodeSpeed.h"
 
 using Nubrix::Framework::CodeSpeed;
 using namespace std::chrono_literals;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "EventDefine.h"
-#include "EventDispatcher.h"
+#include "framework/EventDefine.h"
+#include "framework/EventDispatcher.h"
 #include "engine/Log.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "server/OnOpacityMaskChanged.h"
-#include "server/OnVideoLoaded.h"
-#include "server/Server.h"
+#include "framework/server/OnOpacityMaskChanged.h"
+#include "framework/server/OnVideoLoaded.h"
+#include "framework/server/Server.h"
 
 using Nubrix::Framework::BaseEvent;
 using Nubrix::Framework::Callback;

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Texture.h"
 #include "engine/ui/Label.h"
-#include "helper/Helper.h"
-#include "helper/WaitForCallback.h"
+#include "framework/helper/Helper.h"
+#include "framework/helper/WaitForCallback.h"
 
 using engine::DateTime;
 using engine::Node;

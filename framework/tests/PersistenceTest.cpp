@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "DataManager.h"
-#include "DataPrefs/LongPrefs.h"
-#include "TestWorld.h"
+#include "framework/DataManager.h"
+#include "framework/DataPrefs/LongPrefs.h"
+#include "tests/support/TestWorld.h"
 
 using Nubrix::Framework::DataManager;
 using Nubrix::Framework::DayPrefs;

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "Mask/Mask.h"
-#include "Popup/PopupManager.h"
-#include "Popup/PopupOf.h"
-#include "TestWorld.h"
+#include "framework/Mask/Mask.h"
+#include "framework/Popup/PopupManager.h"
+#include "framework/Popup/PopupOf.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "server/OnOpacityMaskChanged.h"
-#include "server/Server.h"
+#include "framework/server/OnOpacityMaskChanged.h"
+#include "framework/server/Server.h"
 
 using engine::Node;
 using Nubrix::Framework::BasePopup;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "helper/ReadOnlyDictionary.h"
+#include "framework/helper/ReadOnlyDictionary.h"
 
 namespace {
 

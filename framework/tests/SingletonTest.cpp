@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestWorld.h"
-#include "singleton/SingletonDontDestroy.h"
-#include "singleton/SingletonNormal.h"
+#include "tests/support/TestWorld.h"
+#include "framework/singleton/SingletonDontDestroy.h"
+#include "framework/singleton/SingletonNormal.h"
 
 using engine::Node;
 

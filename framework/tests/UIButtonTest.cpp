@@ -1,9 +1,9 @@
 // The press animation of UIButton, driven by the finger through the engine's input step.
 #include <gtest/gtest.h>
 
-#include "TestWorld.h"
-#include "UIButton.h"
-#include "UiHelpers.h"
+#include "tests/support/TestWorld.h"
+#include "framework/UIButton.h"
+#include "tests/support/UiHelpers.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/ui/Canvas.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "extensions/Vector3Extension.h"
+#include "framework/extensions/Vector3Extension.h"
 
 using engine::Vector2;
 using engine::Vector3;

@@ -2,7 +2,7 @@
 // The shop catalogue; the shop shows its items in this order.
 #include <vector>
 
-#include "Data/ShopItemData.h"
+#include "game/Data/ShopItemData.h"
 
 class ShopListItem {
  public:

@@ -2,7 +2,7 @@
 // The target level list; positions in it are the level indices used for selection and unlocked skins.
 #include <vector>
 
-#include "Data/TargetLevelData.h"
+#include "game/Data/TargetLevelData.h"
 
 class TargetLevelConfig {
  public:

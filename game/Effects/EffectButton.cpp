@@ -1,10 +1,10 @@
-#include "Effects/EffectButton.h"
+#include "game/Effects/EffectButton.h"
 
 #include <algorithm>
 
 #include "engine/Engine.h"
 #include "engine/Node.h"
-#include "helper/Helper.h"
+#include "framework/helper/Helper.h"
 
 void EffectButton::OnCreate() {
   button = GetComponent<engine::ui::Button>();

@@ -1,4 +1,4 @@
-#include "Effects/EffectUiBlink.h"
+#include "game/Effects/EffectUiBlink.h"
 
 #include "engine/Node.h"
 #include "engine/Tween.h"

@@ -1,6 +1,6 @@
-#include "Gameplay/BackgroundController.h"
+#include "game/Gameplay/BackgroundController.h"
 
-#include "Managers/AudioManager.h"
+#include "game/Managers/AudioManager.h"
 #include "engine/Engine.h"
 
 void BackgroundController::OnCreate() {

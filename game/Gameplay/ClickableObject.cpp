@@ -1,7 +1,7 @@
-#include "Gameplay/ClickableObject.h"
+#include "game/Gameplay/ClickableObject.h"
 
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
 #include "engine/Engine.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ui/Label.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Gameplay/IClickable.h"
+#include "game/Gameplay/IClickable.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 

@@ -1,7 +1,7 @@
-#include "Gameplay/InputController.h"
+#include "game/Gameplay/InputController.h"
 
-#include "Gameplay/IClickable.h"
-#include "Managers/GameManager.h"
+#include "game/Gameplay/IClickable.h"
+#include "game/Managers/GameManager.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 

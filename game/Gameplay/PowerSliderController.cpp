@@ -1,13 +1,13 @@
-#include "Gameplay/PowerSliderController.h"
+#include "game/Gameplay/PowerSliderController.h"
 
 #include <algorithm>
 #include <string>
 
-#include "Gameplay/TargetController.h"
-#include "Gameplay/BackgroundController.h"
-#include "Managers/GameManager.h"
-#include "Managers/UIManager.h"
-#include "UIGame/ButtonAutoClick.h"
+#include "game/Gameplay/TargetController.h"
+#include "game/Gameplay/BackgroundController.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/UIManager.h"
+#include "game/UIGame/ButtonAutoClick.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 

@@ -1,8 +1,8 @@
-#include "Gameplay/TargetController.h"
+#include "game/Gameplay/TargetController.h"
 
 #include <algorithm>
 
-#include "Managers/GameManager.h"
+#include "game/Managers/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Data/TargetLevelData.h"
+#include "game/Data/TargetLevelData.h"
 #include "engine/Component.h"
 #include "engine/SpriteRenderer.h"
 

@@ -1,4 +1,4 @@
-#include "Managers/AudioManager.h"
+#include "game/Managers/AudioManager.h"
 
 #include <algorithm>
 #include <cmath>

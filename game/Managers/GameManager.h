@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Data/TargetLevelConfig.h"
+#include "game/Data/TargetLevelConfig.h"
 #include "engine/Component.h"
 #include "engine/Physics2D.h"
 

@@ -1,8 +1,8 @@
-#include "Managers/TutorialManager.h"
+#include "game/Managers/TutorialManager.h"
 
 #include <vector>
 
-#include "Managers/GameManager.h"
+#include "game/Managers/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"

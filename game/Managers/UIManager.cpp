@@ -1,10 +1,10 @@
-#include "Managers/UIManager.h"
+#include "game/Managers/UIManager.h"
 
-#include "Popup/PopupSetting.h"
-#include "Popup/PopupShop.h"
-#include "Popup/PopupSkin.h"
-#include "UIGame/ButtonAutoClick.h"
-#include "UIGame/TextAutoClick.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
+#include "game/UIGame/ButtonAutoClick.h"
+#include "game/UIGame/TextAutoClick.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 

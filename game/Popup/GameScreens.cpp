@@ -1,11 +1,11 @@
-#include "Popup/GameScreens.h"
+#include "game/Popup/GameScreens.h"
 
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
-#include "Popup/PopupNewSkin.h"
-#include "Popup/PopupSetting.h"
-#include "Popup/PopupShop.h"
-#include "Popup/PopupSkin.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Popup/PopupNewSkin.h"
+#include "game/Popup/PopupNewSkin.h"
 
 #include <string>
 #include <utility>
 
-#include "DataManager.h"
-#include "Managers/AudioManager.h"
-#include "Popup/GameScreens.h"
+#include "framework/DataManager.h"
+#include "game/Managers/AudioManager.h"
+#include "game/Popup/GameScreens.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 

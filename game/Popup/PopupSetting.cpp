@@ -1,9 +1,9 @@
-#include "Popup/PopupSetting.h"
+#include "game/Popup/PopupSetting.h"
 
 #include <utility>
 
-#include "Managers/AudioManager.h"
-#include "Popup/GameScreens.h"
+#include "game/Managers/AudioManager.h"
+#include "game/Popup/GameScreens.h"
 
 void PopupSetting::Show(std::function<void()> onClose) {
   if (PopupOf::Show(std::move(onClose))) GameScreens::Opened();

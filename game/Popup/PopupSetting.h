@@ -3,7 +3,7 @@
 // of a slider goes to the audio service at once, which clamps, applies and stores it.
 #include <functional>
 
-#include "Popup/PopupOf.h"
+#include "framework/Popup/PopupOf.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"

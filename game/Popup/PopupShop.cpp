@@ -1,11 +1,11 @@
-#include "Popup/PopupShop.h"
+#include "game/Popup/PopupShop.h"
 
 #include <utility>
 
-#include "Managers/AudioManager.h"
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
-#include "Popup/GameScreens.h"
+#include "game/Managers/AudioManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Popup/GameScreens.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Data/ShopListItem.h"
-#include "Popup/PopupOf.h"
-#include "Popup/ShopItemView.h"
+#include "game/Data/ShopListItem.h"
+#include "framework/Popup/PopupOf.h"
+#include "game/Popup/ShopItemView.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 

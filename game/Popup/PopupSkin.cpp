@@ -1,13 +1,13 @@
-#include "Popup/PopupSkin.h"
+#include "game/Popup/PopupSkin.h"
 
 #include <string>
 #include <utility>
 
-#include "DataManager.h"
-#include "Gameplay/TargetController.h"
-#include "Managers/AudioManager.h"
-#include "Managers/GameManager.h"
-#include "Popup/GameScreens.h"
+#include "framework/DataManager.h"
+#include "game/Gameplay/TargetController.h"
+#include "game/Managers/AudioManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Popup/GameScreens.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "Data/TargetLevelConfig.h"
-#include "Popup/PopupOf.h"
+#include "game/Data/TargetLevelConfig.h"
+#include "framework/Popup/PopupOf.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

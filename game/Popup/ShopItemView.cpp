@@ -1,11 +1,11 @@
-#include "Popup/ShopItemView.h"
+#include "game/Popup/ShopItemView.h"
 
 #include <limits>
 #include <utility>
 
-#include "Managers/GameManager.h"
-#include "Managers/TutorialManager.h"
-#include "Managers/UIManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Managers/UIManager.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 

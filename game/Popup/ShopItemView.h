@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "Data/ShopItemData.h"
+#include "game/Data/ShopItemData.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"

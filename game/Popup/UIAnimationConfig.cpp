@@ -1,4 +1,4 @@
-#include "Popup/UIAnimationConfig.h"
+#include "game/Popup/UIAnimationConfig.h"
 
 float UIAnimationConfig::OutroDelay() const {
   if (outro_TimeDelay > 0) return outro_TimeDelay;

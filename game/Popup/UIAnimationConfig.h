@@ -1,6 +1,6 @@
 #pragma once
 // One entry of a popup's intro or outro list: a tween set up in the scene and how it plays when the popup closes.
-#include "Popup/UIAnimationConfigBase.h"
+#include "framework/Popup/UIAnimationConfigBase.h"
 #include "engine/Object.h"
 #include "engine/TweenAnimation.h"
 

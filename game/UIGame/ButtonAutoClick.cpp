@@ -1,4 +1,4 @@
-#include "UIGame/ButtonAutoClick.h"
+#include "game/UIGame/ButtonAutoClick.h"
 
 #include "engine/Node.h"
 

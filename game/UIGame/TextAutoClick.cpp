@@ -1,9 +1,9 @@
-#include "UIGame/TextAutoClick.h"
+#include "game/UIGame/TextAutoClick.h"
 
 #include <string>
 
-#include "Managers/RemoteConfig.h"
-#include "Managers/UIManager.h"
+#include "services/Managers/RemoteConfig.h"
+#include "game/Managers/UIManager.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
 

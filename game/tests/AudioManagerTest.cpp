@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameScene.h"
+#include "game/tests/GameScene.h"
 
 using gametest::GameScene;
 using gametest::SceneOptions;

@@ -1,10 +1,10 @@
 // EffectButton and EffectUiBlink through the frame loop; hover goes through the finger and the event system.
 #include <gtest/gtest.h>
 
-#include "Effects/EffectButton.h"
-#include "Effects/EffectUiBlink.h"
-#include "TestWorld.h"
-#include "UiHelpers.h"
+#include "game/Effects/EffectButton.h"
+#include "game/Effects/EffectUiBlink.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/UiHelpers.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "DataManager.h"
-#include "GameScene.h"
+#include "framework/DataManager.h"
+#include "game/tests/GameScene.h"
 
 using gametest::GameScene;
 using gametest::Levels;

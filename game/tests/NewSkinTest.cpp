@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "DataManager.h"
-#include "ScreensScene.h"
+#include "framework/DataManager.h"
+#include "game/tests/ScreensScene.h"
 
 using gametest::Levels;
 using gametest::ScreensOptions;

@@ -1,10 +1,10 @@
 // A popup's intro and outro lists, configured with UIAnimationConfig entries.
 #include <gtest/gtest.h>
 
-#include "Popup/PopupManager.h"
-#include "Popup/PopupOf.h"
-#include "Popup/UIAnimationConfig.h"
-#include "TestWorld.h"
+#include "framework/Popup/PopupManager.h"
+#include "framework/Popup/PopupOf.h"
+#include "game/Popup/UIAnimationConfig.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/TweenAnimation.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "ScreensScene.h"
+#include "game/tests/ScreensScene.h"
 
 using gametest::Item;
 using gametest::ScreensOptions;

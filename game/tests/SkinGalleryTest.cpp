@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DataManager.h"
-#include "ScreensScene.h"
+#include "framework/DataManager.h"
+#include "game/tests/ScreensScene.h"
 
 using gametest::Levels;
 using gametest::ScreensOptions;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "GameScene.h"
+#include "game/tests/GameScene.h"
 #include "engine/ParticleSystem.h"
 
 using gametest::GameScene;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ScreensScene.h"
+#include "game/tests/ScreensScene.h"
 
 using gametest::Item;
 using gametest::ScreensOptions;

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "GameScene.h"
+#include "game/tests/GameScene.h"
 #include "engine/Animator.h"
 
 using gametest::GameScene;

@@ -1,4 +1,4 @@
-#include "Managers/RemoteConfig.h"
+#include "services/Managers/RemoteConfig.h"
 
 void RemoteConfig::ResetToDefaults() {
   camp_time_inter = 30;

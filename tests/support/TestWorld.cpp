@@ -1,4 +1,4 @@
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace testworld {
 

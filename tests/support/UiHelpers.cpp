@@ -1,4 +1,4 @@
-#include "UiHelpers.h"
+#include "tests/support/UiHelpers.h"
 
 #include <gtest/gtest.h>
 

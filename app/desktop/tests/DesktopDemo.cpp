@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DesktopApp.h"
-#include "DesktopOptions.h"
+#include "app/desktop/DesktopApp.h"
+#include "app/desktop/DesktopOptions.h"
 #include "engine/Camera.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"

@@ -1,5 +1,5 @@
 // The desktop command line: each switch, both spellings of a value, and faults named in one line.
-#include "DesktopOptions.h"
+#include "app/desktop/DesktopOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Sound on SDL_mixer through SDL's silent "dummy" device: channels per source, overlapping one-shots, volumes,
 // stops that touch only their own source, missing clips, and the fallback when there is no device.
-#include "SdlMixerBackend.h"
+#include "app/desktop/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <set>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 
 namespace desktop {
 namespace {

@@ -1,6 +1,6 @@
 // The draw-list renderer on SDL's software renderer: where each space lands, rotation, fill, mirroring, tint,
 // SVG rasters at the drawn size, text, caches, and broken assets. Needs no display.
-#include "SdlRenderer.h"
+#include "app/desktop/SdlRenderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Sprite.h"
 
 namespace desktop {

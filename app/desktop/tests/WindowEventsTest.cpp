@@ -1,13 +1,13 @@
 // SDL's window and mouse events as the engine sees them: notifications in order and never twice, the mouse as
 // finger 0 in bottom-left screen pixels, and a press that the window loses.
-#include "WindowEvents.h"
+#include "app/desktop/WindowEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TestWorld.h"
+#include "tests/support/TestWorld.h"
 #include "engine/Component.h"
 #include "engine/Input.h"
 #include "engine/Node.h"

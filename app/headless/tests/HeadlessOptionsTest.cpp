@@ -1,13 +1,13 @@
 // The headless command line: every switch in both spellings, what carries over from the window's switches, and
 // every fault reported as one line with exit status 2 before anything runs.
-#include "HeadlessOptions.h"
+#include "app/headless/HeadlessOptions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "HeadlessRunner.h"
+#include "app/headless/HeadlessRunner.h"
 
 namespace headless {
 namespace {

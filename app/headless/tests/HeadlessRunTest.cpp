@@ -1,7 +1,7 @@
 // Short headless runs of the real game: the automatic player scores through the real input path, buys through
 // the real shop and tutorial, opens screens through the HUD, and the run leaves a report and a picture that is
 // not blank. Runs repeat exactly on the in-memory store and carry on from a save file.
-#include "HeadlessRunner.h"
+#include "app/headless/HeadlessRunner.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

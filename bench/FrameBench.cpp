@@ -43,8 +43,8 @@ void BM_FrameBusyScene(benchmark::State& state) {
   e.Tick(1.0 / 60);
   const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) e.Tick(1.0 / 60);
-  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
   state.counters["routines"] = e.RunningRoutineCount();
   state.counters["tweens"] = e.Tweens().ActiveCount();
 }

@@ -49,8 +49,8 @@ class TempFolder {
  public:
   TempFolder() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() /
-            ("tapgame-prefs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    path_ =
+        fs::temp_directory_path() / ("tapgame-prefs-bench-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
   }
   ~TempFolder() {
     std::error_code ec;

@@ -135,8 +135,8 @@ void BM_GameSceneFrame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) e.Tick(1.0 / 60);  // fill up to the steady 30 texts
   const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) e.Tick(1.0 / 60);
-  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
   state.counters["commands"] = static_cast<double>(e.System<engine::DrawSystem>().List().Commands().size());
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
@@ -170,8 +170,8 @@ void BM_NodePosition(benchmark::State& state) {
   }
   const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(n->Position());
-  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_NodePosition);
 

@@ -64,8 +64,8 @@ void BM_UiFrame(benchmark::State& state) {
   e.Tick(1.0 / 60);
   const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) e.Tick(1.0 / 60);
-  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
   state.counters["commands"] = static_cast<double>(e.System<engine::DrawSystem>().List().Commands().size());
 }
 BENCHMARK(BM_UiFrame)->Arg(0)->Arg(1)->ArgName("fingerDown")->Unit(benchmark::kMicrosecond);
@@ -79,8 +79,8 @@ void BM_UiRaycast(benchmark::State& state) {
   auto& events = ui::EventSystem::Current();
   const std::uint64_t allocsBefore = bench::Allocations();
   for (auto _ : state) benchmark::DoNotOptimize(events.Raycast({540, 10}));
-  state.counters["allocs"] = static_cast<double>(bench::Allocations() - allocsBefore) /
-                             static_cast<double>(state.iterations());
+  state.counters["allocs"] =
+      static_cast<double>(bench::Allocations() - allocsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_UiRaycast)->Unit(benchmark::kMicrosecond);
 

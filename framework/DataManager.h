@@ -16,7 +16,7 @@ class DataManager : public SingletonDontDestroy<DataManager> {
   static constexpr const char* kDamagedKey = "dataKey.damaged";
 
   std::function<void()> OnSave;  // run at the start of every save
-  bool isNextDay = false;         // raised by a fresh day record or a new calendar day; never lowered
+  bool isNextDay = false;        // raised by a fresh day record or a new calendar day; never lowered
 
   void OnCreate() override;
   void LoadData();

@@ -11,8 +11,7 @@ EventDispatcher::EventDictionary& EventDispatcher::Dictionary() {
 }
 
 bool EventDispatcher::AddListener(const EventType& eventType, PlainHandler handler) {
-  if (!eventType.IsEventParam())
-    engine::Log::Warning("Type " + eventType.FullName() + " must implement IEventParam.");
+  if (!eventType.IsEventParam()) engine::Log::Warning("Type " + eventType.FullName() + " must implement IEventParam.");
   if (!handler) return RejectEmpty(eventType);
   Entry* entry = FindEntry(eventType.Id());
   if (entry == nullptr) {

@@ -32,7 +32,8 @@ class EventDispatcher {
 
   template <class T>
   static bool AddListener(Handler<T> handler) {
-    static_assert(std::is_base_of_v<IEventParam, T>, "EventDispatcher: an event record type must derive from IEventParam");
+    static_assert(std::is_base_of_v<IEventParam, T>,
+                  "EventDispatcher: an event record type must derive from IEventParam");
     const EventType& type = EventType::Of<T>();
     if (!handler) return RejectEmpty(type);
     Entry* entry = FindEntry(type.Id());
@@ -47,7 +48,8 @@ class EventDispatcher {
 
   template <class T>
   static bool RemoveListener(const Handler<T>& handler) {
-    static_assert(std::is_base_of_v<IEventParam, T>, "EventDispatcher: an event record type must derive from IEventParam");
+    static_assert(std::is_base_of_v<IEventParam, T>,
+                  "EventDispatcher: an event record type must derive from IEventParam");
     const EventType& type = EventType::Of<T>();
     Entry* entry = FindEntry(type.Id());
     if (entry == nullptr) return false;
@@ -103,7 +105,7 @@ class EventDispatcher {
     bool Empty() const { return TakesRecord() ? record->Empty() : plain.Empty(); }
 
     std::unique_ptr<RecordHandlersBase> record;  // set when the handlers take the record
-    Nubrix::Framework::CallbackList<> plain;      // used when they take no argument
+    Nubrix::Framework::CallbackList<> plain;     // used when they take no argument
   };
 
   // An entry of T's type that takes records was always made by AddListener<T>, so it holds RecordHandlers<T>.

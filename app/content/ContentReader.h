@@ -49,8 +49,7 @@ class ObjectReader {
   // "levels[2].unlockScore" for a field of this object.
   std::string PathOf(const std::string& field) const;
 
-  std::int64_t Int64(const char* field, std::int64_t min,
-                     std::int64_t max = std::numeric_limits<std::int64_t>::max());
+  std::int64_t Int64(const char* field, std::int64_t min, std::int64_t max = std::numeric_limits<std::int64_t>::max());
   std::int32_t Int32(const char* field, std::int32_t min, std::int32_t max = std::numeric_limits<std::int32_t>::max());
   // A finite number in [min, max]; with minExclusive the minimum itself is refused.
   float Float(const char* field, float min, float max, bool minExclusive = false);

@@ -176,8 +176,7 @@ std::optional<ShopContent> ReadShop(const engine::Json& json, const std::string&
                                          std::to_string(item.cost));
     out.items.push_back(std::move(item));
   }
-  if (root.Ok() && !seen.count(1))
-    context.Fail("items", "no item has id 1, the first purchase the tutorial leads to");
+  if (root.Ok() && !seen.count(1)) context.Fail("items", "no item has id 1, the first purchase the tutorial leads to");
   if (!Finish(context, error)) return std::nullopt;
   return out;
 }

@@ -72,8 +72,8 @@ struct SceneContent {
 
   struct FloatingText {
     float fontSize = 72;
-    float rise = 200;       // canvas units over the text's life
-    float fadeAfter = 0.3f; // seconds before it starts fading
+    float rise = 200;        // canvas units over the text's life
+    float fadeAfter = 0.3f;  // seconds before it starts fading
   } floatingText;
 
   struct Hud {

@@ -57,7 +57,8 @@ std::string EmulatedGpu(SDL_Renderer* renderer) {
   if (!name) return {};
   std::string text(reinterpret_cast<const char*>(name));
   std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   for (const char* soft : {"llvmpipe", "softpipe", "software rasterizer", "swrast", "lavapipe"})
     if (lower.find(soft) != std::string::npos) return text;
   return {};
@@ -69,7 +70,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, DesktopOptions options, Clock::ti
     : engine_(engine), options_(std::move(options)), launched_(launched), events_(engine) {}
 
 DesktopApp::~DesktopApp() {
-  drawer_.reset();  // textures go before their renderer
+  drawer_.reset();                                                        // textures go before their renderer
   if (mixer_) engine_.System<engine::AudioSystem>().SetBackend(nullptr);  // closes the device
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -199,7 +200,8 @@ int DesktopApp::Run() {
     int fps = engine::Application::TargetFrameRate();
     if (fps <= 0) fps = kDefaultFrameRate;
     fps = std::min(fps, 1000);
-    const Clock::duration period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    const Clock::duration period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
 
     if (engine::Application::NeverSleep() != screenSaverHeld_) {
       screenSaverHeld_ = engine::Application::NeverSleep();

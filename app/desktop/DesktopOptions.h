@@ -7,9 +7,9 @@
 namespace desktop {
 
 struct DesktopOptions {
-  int width = 540;   // window size in screen points (portrait by default)
+  int width = 540;  // window size in screen points (portrait by default)
   int height = 960;
-  int frames = -1;   // quit after this many presented frames; -1 runs until the window closes
+  int frames = -1;         // quit after this many presented frames; -1 runs until the window closes
   std::string screenshot;  // PNG written from the last frame before quitting (empty: none)
   std::string dataDir;     // folder of the preference file (empty: the user's data folder)
   std::string assetDir;    // content folder (empty: the engine's default)

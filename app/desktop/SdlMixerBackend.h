@@ -49,7 +49,7 @@ class SdlMixerBackend : public engine::AudioBackend {
     Mix_Chunk* chunk = nullptr;
     float volume = 1;
     bool loop = false;
-    bool playing = false;     // asked to play and not stopped (a one-time clip may have ended since)
+    bool playing = false;  // asked to play and not stopped (a one-time clip may have ended since)
     std::uint64_t startedMs = 0;
   };
 

@@ -38,7 +38,8 @@ SDL_Color ToSdl(engine::Color c) { return {Channel(c.r), Channel(c.g), Channel(c
 bool EndsWithSvg(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   return ext == ".svg";
 }
 
@@ -283,7 +284,8 @@ bool SdlRenderer::CoversOutput(const engine::DrawCommand& c, const PixelMapping&
     return false;
   float du = c.uvMax.x - c.uvMin.x, dv = c.uvMax.y - c.uvMin.y;
   if (!(du > 0) || !(dv > 0)) return false;
-  Picture* pic = c.sprite.rfind("mem:", 0) == 0 ? MemoryPicture(c.sprite.substr(4)) : AssetPicture(c.sprite, p.w / du, p.h / dv);
+  Picture* pic =
+      c.sprite.rfind("mem:", 0) == 0 ? MemoryPicture(c.sprite.substr(4)) : AssetPicture(c.sprite, p.w / du, p.h / dv);
   return pic && pic->opaque;
 }
 
@@ -396,9 +398,15 @@ void SdlRenderer::Render(const engine::DrawList& list, const engine::DrawView& v
   for (const engine::DrawCommand& c : commands) {
     if (!(c.color.a > 0)) continue;
     switch (c.kind) {
-      case engine::DrawKind::Sprite: DrawSprite(c, m); break;
-      case engine::DrawKind::Rect: DrawRect(c, m); break;
-      case engine::DrawKind::Text: DrawText(c, m); break;
+      case engine::DrawKind::Sprite:
+        DrawSprite(c, m);
+        break;
+      case engine::DrawKind::Rect:
+        DrawRect(c, m);
+        break;
+      case engine::DrawKind::Text:
+        DrawText(c, m);
+        break;
     }
   }
 
@@ -451,8 +459,12 @@ void SdlRenderer::Issue(const Op& op) {
       else
         SDL_RenderCopyExF(renderer_, op.texture, &op.src, &op.dst, op.angle, &op.pivot, op.flip);
       break;
-    case Op::Kind::Quad: FillQuad(op); break;
-    case Op::Kind::Outline: Outline(op); break;
+    case Op::Kind::Quad:
+      FillQuad(op);
+      break;
+    case Op::Kind::Outline:
+      Outline(op);
+      break;
   }
 }
 
@@ -603,8 +615,8 @@ void SdlRenderer::DrawText(const engine::DrawCommand& c, const PixelMapping& m) 
   if (c.align == engine::TextAlign::Right) x = p.center.x + p.w * 0.5f - static_cast<float>(t->width);
   SDL_FRect dst{x, p.center.y - t->height * 0.5f, static_cast<float>(t->width), static_cast<float>(t->height)};
   SDL_FPoint pivot{p.center.x - dst.x, p.center.y - dst.y};
-  AddCopy(t->texture, t->id, SDL_Rect{0, 0, t->width, t->height}, dst, p.angle, pivot, SDL_FLIP_NONE,
-          ToSdl(c.color), SDL_BLENDMODE_BLEND);
+  AddCopy(t->texture, t->id, SDL_Rect{0, 0, t->width, t->height}, dst, p.angle, pivot, SDL_FLIP_NONE, ToSdl(c.color),
+          SDL_BLENDMODE_BLEND);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -639,7 +651,8 @@ SdlRenderer::SvgSource& SdlRenderer::Svg(const std::string& path) {
   }
   // A cut-off file still parses, as a picture of nothing: that is damage too.
   if (IsBlank(probe)) {
-    WarnOnce(path, "Renderer: sprite '" + path + "' draws nothing (a damaged or cut-off SVG file?); drawing a placeholder");
+    WarnOnce(path,
+             "Renderer: sprite '" + path + "' draws nothing (a damaged or cut-off SVG file?); drawing a placeholder");
     SDL_FreeSurface(probe);
     s.bytes.clear();
     return s;
@@ -744,8 +757,8 @@ SdlRenderer::Picture* SdlRenderer::MemoryPicture(const std::string& id) {
     --stats_.textures;
     pictures_.erase(it);
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px->rgba.data()), px->width,
-                                                      px->height, 32, px->width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px->rgba.data()), px->width, px->height,
+                                                      32, px->width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     WarnOnce(key, "Renderer: cannot wrap in-memory sprite '" + id + "': " + SDL_GetError());
     return nullptr;
@@ -842,7 +855,7 @@ const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pix
   }
   s = ToFormat(s, blendFormat_);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
-  TextEntry e{key, tex, nextId_++, s->w, s->h, static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4,
+  TextEntry e{key,   tex, nextId_++, s->w, s->h, static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4,
               frame_};
   SDL_FreeSurface(s);
   if (!tex) {

@@ -33,9 +33,9 @@ struct PixelMapping {
   int outputWidth = 0;
   int outputHeight = 0;
   engine::Vector2 viewCenter{};
-  float viewRotation = 0;        // degrees, counter-clockwise in the world
-  float pixelsPerUnit = 1;       // world units to output pixels
-  float canvasScaleX = 1;        // engine screen pixels to output pixels
+  float viewRotation = 0;   // degrees, counter-clockwise in the world
+  float pixelsPerUnit = 1;  // world units to output pixels
+  float canvasScaleX = 1;   // engine screen pixels to output pixels
   float canvasScaleY = 1;
 };
 
@@ -62,16 +62,16 @@ SDL_Rect GrowToWholeDraws(SDL_Rect region, const std::vector<SDL_Rect>& bounds, 
 std::uint64_t DrawSignature(const engine::DrawList& list, const engine::DrawView& view, int outputW, int outputH);
 
 struct RendererStats {
-  int rasterisations = 0;    // SVG rasters made so far
-  int lastRasterWidth = 0;   // size of the newest one
+  int rasterisations = 0;   // SVG rasters made so far
+  int lastRasterWidth = 0;  // size of the newest one
   int lastRasterHeight = 0;
-  int textures = 0;          // picture textures held now
+  int textures = 0;  // picture textures held now
   std::size_t textureBytes = 0;
-  int texts = 0;             // text textures held now
+  int texts = 0;  // text textures held now
   std::size_t textBytes = 0;
-  int textRenders = 0;       // texts rendered so far (cache misses)
-  int placeholders = 0;      // placeholders drawn in the last frame
-  int redrawnPixels = 0;     // output pixels the last frame drew again (the rest already showed it)
+  int textRenders = 0;    // texts rendered so far (cache misses)
+  int placeholders = 0;   // placeholders drawn in the last frame
+  int redrawnPixels = 0;  // output pixels the last frame drew again (the rest already showed it)
 };
 
 struct RendererSettings {
@@ -145,8 +145,8 @@ class SdlRenderer {
     SDL_Texture* texture = nullptr;  // copies
     std::uint64_t textureId = 0;
     SDL_Rect src{};
-    SDL_FRect dst{};   // copies: where it lands; quads: the full rectangle
-    float angle = 0;   // degrees, clockwise on screen
+    SDL_FRect dst{};     // copies: where it lands; quads: the full rectangle
+    float angle = 0;     // degrees, clockwise on screen
     SDL_FPoint pivot{};  // copies: relative to dst; quads: the centre, in output pixels
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{};

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   if (options.headless) {
     // The window's switches that mean something without a window carry over; the others would be ignored.
     if (options.frames > 0 || options.printStartup) {
-      std::fprintf(stderr, "tapgame: --frames and --print-startup are for the window; a headless run takes --seconds\n");
+      std::fprintf(stderr,
+                   "tapgame: --frames and --print-startup are for the window; a headless run takes --seconds\n");
       return 2;
     }
     headless::HeadlessOptions defaults;

@@ -82,8 +82,7 @@ void AutoPlayer::AfterFrame(double now) {
   if (!released_ || !pendingBuy_.active) return;
   // The click landed in this frame; the stored purchase counter tells whether it bought.
   const std::int32_t level = engine::Prefs::GetInt(ShopItemView::LevelKey(pendingBuy_.id), 0);
-  if (level > pendingBuy_.levelBefore)
-    purchases_.push_back({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
+  if (level > pendingBuy_.levelBefore) purchases_.push_back({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
   pendingBuy_.active = false;
 }
 
@@ -116,7 +115,8 @@ Button* AutoPlayer::ChooseClick(double now) {
 
   if (TutorialManager* tutorial = TutorialManager::Instance.Get(); tutorial && tutorial->IsGuiding()) {
     switch (tutorial->currentStep) {
-      case TutorialManager::Step::ClickShop: return tutorial->shopButton.Get();
+      case TutorialManager::Step::ClickShop:
+        return tutorial->shopButton.Get();
       case TutorialManager::Step::BuyFirstItem: {
         Button* buy = tutorial->firstBuyButton.Get();
         if (PopupShop* shop = PopupShop::Instance.Get())
@@ -124,8 +124,10 @@ Button* AutoPlayer::ChooseClick(double now) {
             if (ShopItemView* card = ref.Get(); card && card->GetBuyButton() == buy) NoteBuy(*card);
         return buy;
       }
-      case TutorialManager::Step::CloseShop: return tutorial->closeShopButton.Get();
-      default: return nullptr;
+      case TutorialManager::Step::CloseShop:
+        return tutorial->closeShopButton.Get();
+      default:
+        return nullptr;
     }
   }
   // Before opening a screen at the end, no new shopping: whatever is open closes in time.
@@ -147,10 +149,14 @@ Button* AutoPlayer::OpenStep(double now) {
   for (OpenScreen other : {OpenScreen::Shop, OpenScreen::Skins, OpenScreen::Settings}) {
     if (other == settings_.open || !ScreenOpen(other)) continue;
     switch (other) {
-      case OpenScreen::Shop: return PopupShop::Instance->btnClose.Get();
-      case OpenScreen::Skins: return PopupSkin::Instance->btnClose.Get();
-      case OpenScreen::Settings: return PopupSetting::Instance->btnClose.Get();
-      case OpenScreen::None: break;
+      case OpenScreen::Shop:
+        return PopupShop::Instance->btnClose.Get();
+      case OpenScreen::Skins:
+        return PopupSkin::Instance->btnClose.Get();
+      case OpenScreen::Settings:
+        return PopupSetting::Instance->btnClose.Get();
+      case OpenScreen::None:
+        break;
     }
   }
   return HudButton(settings_.open);
@@ -180,20 +186,28 @@ Button* AutoPlayer::HudButton(OpenScreen screen) const {
   UIManager* hud = UIManager::Instance.Get();
   if (!hud) return nullptr;
   switch (screen) {
-    case OpenScreen::Shop: return hud->btnShop.Get();
-    case OpenScreen::Skins: return hud->btnSkin.Get();
-    case OpenScreen::Settings: return hud->btnSetting.Get();
-    case OpenScreen::None: break;
+    case OpenScreen::Shop:
+      return hud->btnShop.Get();
+    case OpenScreen::Skins:
+      return hud->btnSkin.Get();
+    case OpenScreen::Settings:
+      return hud->btnSetting.Get();
+    case OpenScreen::None:
+      break;
   }
   return nullptr;
 }
 
 bool AutoPlayer::ScreenOpen(OpenScreen screen) const {
   switch (screen) {
-    case OpenScreen::Shop: return static_cast<bool>(PopupShop::Instance);
-    case OpenScreen::Skins: return static_cast<bool>(PopupSkin::Instance);
-    case OpenScreen::Settings: return static_cast<bool>(PopupSetting::Instance);
-    case OpenScreen::None: break;
+    case OpenScreen::Shop:
+      return static_cast<bool>(PopupShop::Instance);
+    case OpenScreen::Skins:
+      return static_cast<bool>(PopupSkin::Instance);
+    case OpenScreen::Settings:
+      return static_cast<bool>(PopupSetting::Instance);
+    case OpenScreen::None:
+      break;
   }
   return false;
 }

@@ -121,11 +121,11 @@ class AutoPlayer {
   double plannedSince_ = 0;
   engine::ui::PixelRect plannedRect_{};
   bool plannedRectKnown_ = false;
-  std::string whyNot_;     // why the planned click could not land yet
-  engine::Ref<engine::Node> cover_;  // what the last hit test found over the planned button
+  std::string whyNot_;                                      // why the planned click could not land yet
+  engine::Ref<engine::Node> cover_;                         // what the last hit test found over the planned button
   engine::Ref<Nubrix::Framework::BasePopup> plannedPopup_;  // the screen the planned button is on, if any
-  double restUntil_ = -1;  // after giving up on a click: only taps until then
-  std::set<std::string> gaveUpOn_;  // buttons already named in a warning
+  double restUntil_ = -1;                                   // after giving up on a click: only taps until then
+  std::set<std::string> gaveUpOn_;                          // buttons already named in a warning
 
   PendingBuy candidateBuy_;  // the card of the click being chosen
   PendingBuy pendingBuy_;    // the card of the click in flight

@@ -27,7 +27,8 @@ bool ParseNumber(std::string_view text, double minValue, double maxValue, double
 bool EndsWithPng(std::string_view path) {
   if (path.size() < 5) return false;  // a name before the extension
   std::string ext(path.substr(path.size() - 4));
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".png";
 }
 
@@ -151,10 +152,14 @@ const char* BuyRuleName(BuyRule rule) { return rule == BuyRule::Cheapest ? "chea
 
 const char* OpenScreenName(OpenScreen screen) {
   switch (screen) {
-    case OpenScreen::Shop: return "shop";
-    case OpenScreen::Skins: return "skins";
-    case OpenScreen::Settings: return "settings";
-    case OpenScreen::None: break;
+    case OpenScreen::Shop:
+      return "shop";
+    case OpenScreen::Skins:
+      return "skins";
+    case OpenScreen::Settings:
+      return "settings";
+    case OpenScreen::None:
+      break;
   }
   return "none";
 }

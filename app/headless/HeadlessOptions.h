@@ -17,17 +17,17 @@ enum class BuyRule {
 enum class OpenScreen { None, Shop, Skins, Settings };
 
 struct HeadlessOptions {
-  double seconds = 60;        // simulated play time
-  double tapsPerSecond = 5;   // 0..30: a tap takes two frames (down, up) at 60 frames per second
-  std::uint32_t seed = 1;     // the engine's random source; 0 seeds it from the clock (runs then differ)
+  double seconds = 60;       // simulated play time
+  double tapsPerSecond = 5;  // 0..30: a tap takes two frames (down, up) at 60 frames per second
+  std::uint32_t seed = 1;    // the engine's random source; 0 seeds it from the clock (runs then differ)
   BuyRule buy = BuyRule::Cheapest;
   OpenScreen open = OpenScreen::None;
-  std::string screenshot;     // PNG of the last frame (empty: none)
-  std::string report;         // the report as JSON (empty: none)
-  std::string dataDir;        // folder of a save file to play on (empty: a fresh store in memory)
-  std::string startFrom;      // folder of a save file copied into the in-memory store (never written)
-  std::string assetDir;       // content folder (empty: the engine's default)
-  int width = 540;            // screen size in pixels, also the screenshot's
+  std::string screenshot;  // PNG of the last frame (empty: none)
+  std::string report;      // the report as JSON (empty: none)
+  std::string dataDir;     // folder of a save file to play on (empty: a fresh store in memory)
+  std::string startFrom;   // folder of a save file copied into the in-memory store (never written)
+  std::string assetDir;    // content folder (empty: the engine's default)
+  int width = 540;         // screen size in pixels, also the screenshot's
   int height = 960;
   bool help = false;
 };

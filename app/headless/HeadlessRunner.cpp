@@ -283,12 +283,11 @@ std::string ReportText(const HeadlessReport& r) {
   std::snprintf(line, sizeof line, "simulated %.1f s (%lld frames at %d fps) in %.3f s of wall time: %.0fx real time\n",
                 r.simulatedSeconds, static_cast<long long>(r.frames), kFramesPerSecond, r.wallSeconds, r.SpeedUp());
   out += line;
-  const std::string store = r.store != "memory"    ? "save file in " + r.store
+  const std::string store = r.store != "memory"   ? "save file in " + r.store
                             : r.startFrom.empty() ? "fresh, in memory"
                                                   : "in memory, a copy of the save in " + r.startFrom;
   std::snprintf(line, sizeof line, "store: %s; seed %u; player: %g taps per second, buys %s; %d taps, %d clicks\n",
-                store.c_str(), r.seed,
-                r.tapsPerSecond, BuyRuleName(r.buy), r.taps, r.clicks);
+                store.c_str(), r.seed, r.tapsPerSecond, BuyRuleName(r.buy), r.taps, r.clicks);
   out += line;
   out += "score " + Dots(r.score) + ", highest " + Dots(r.highestScore) + ", per click " + Dots(r.scorePerClick) +
          ", per second " + Dots(r.scorePerSecond) + ", multiplier x" + std::to_string(r.multiplier) + "\n";
@@ -305,7 +304,8 @@ std::string ReportText(const HeadlessReport& r) {
     out += (i == 0 ? ": " : "; ") + Seconds(p.time) + " " + p.name + " for " + Dots(p.price);
   }
   if (r.purchases.size() > kListed)
-    out += "; ... " + std::to_string(r.purchases.size() - kListed) + " more" + (r.reportFile.empty() ? "" : " (all in the report)");
+    out += "; ... " + std::to_string(r.purchases.size() - kListed) + " more" +
+           (r.reportFile.empty() ? "" : " (all in the report)");
   out += "\n";
   if (!r.tutorialPresent)
     out += "tutorial: none in this build\n";
@@ -344,7 +344,8 @@ engine::Json ReportJson(const HeadlessReport& r) {
   j["multiplier"] = r.multiplier;
   j["levels"] = engine::Json::array();
   for (const auto& l : r.levels)
-    j["levels"].push_back({{"index", l.index}, {"level", l.level}, {"unlockScore", l.unlockScore}, {"time", TimeOrNull(l.time)}});
+    j["levels"].push_back(
+        {{"index", l.index}, {"level", l.level}, {"unlockScore", l.unlockScore}, {"time", TimeOrNull(l.time)}});
   j["purchases"] = engine::Json::array();
   for (const auto& p : r.purchases)
     j["purchases"].push_back({{"time", TimeOrNull(p.time)}, {"id", p.id}, {"item", p.name}, {"price", p.price}});
@@ -380,7 +381,8 @@ bool CheckOutputs(const HeadlessOptions& options, std::string& error) {
   if (!options.screenshot.empty()) {
     // Also for a name that came from the window's switches, which do not look at it.
     std::string ext = fs::path(options.screenshot).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext != ".png" || fs::path(options.screenshot).stem().empty()) {
       error = "--screenshot wants a file name ending in .png, not '" + options.screenshot + "'";
       return false;

@@ -42,7 +42,9 @@ struct PopupArt {
   engine::Sprite panel, card, wideButton, close, arrowLeft, arrowRight, hand, mask, sliderFrame, sliderFill, knob;
 
   static PopupArt Load() {
-    auto art = [](const char* path, Vector2 size) { return LoadArt(path, size, engine::Sprite::kDefaultPixelsPerUnit); };
+    auto art = [](const char* path, Vector2 size) {
+      return LoadArt(path, size, engine::Sprite::kDefaultPixelsPerUnit);
+    };
     PopupArt a;
     a.panel = art("sprites/panel.svg", L::kPanelArt);
     a.card = art("sprites/card.svg", {900, 220});
@@ -100,8 +102,8 @@ ui::Button* MakeButton(Node* parent, const char* name, const engine::Sprite& spr
 }
 
 // A wide green button with its caption; the caption label is returned through `caption` when asked for.
-ui::Button* MakeWideButton(Node* parent, const char* name, const PopupArt& art, const std::string& text, Vector2 position,
-                           Vector2 size, float fontSize, ui::Label** caption = nullptr) {
+ui::Button* MakeWideButton(Node* parent, const char* name, const PopupArt& art, const std::string& text,
+                           Vector2 position, Vector2 size, float fontSize, ui::Label** caption = nullptr) {
   Node* node = Node::Create(name, parent);
   Place(node, position, size);
   node->AddComponent<ui::Image>(art.wideButton);
@@ -160,10 +162,8 @@ Node* MakeShopCard(Node* parent, const PopupArt& art) {
   view->imgIcon->preserveAspect = true;
   const float textWidth = L::kCardTextRight - L::kCardTextLeft;
   const float textX = (L::kCardTextLeft + L::kCardTextRight) / 2;
-  view->txtName =
-      MakeLabel(root, "Name", "", {textX, 47}, {textWidth, 56}, 36, kInk, engine::TextAlign::Left);
-  view->txtDesc =
-      MakeLabel(root, "Desc", "", {textX, -1}, {textWidth, 42}, 28, kSoftInk, engine::TextAlign::Left);
+  view->txtName = MakeLabel(root, "Name", "", {textX, 47}, {textWidth, 56}, 36, kInk, engine::TextAlign::Left);
+  view->txtDesc = MakeLabel(root, "Desc", "", {textX, -1}, {textWidth, 42}, 28, kSoftInk, engine::TextAlign::Left);
   MakeLabel(root, "LevelCaption", "LEVEL", {L::kCardTextLeft + 45, -49}, {90, 40}, 24, kSoftInk,
             engine::TextAlign::Left);
   view->txtLevelCard = MakeLabel(root, "Level", "0", {L::kCardTextLeft + 100 + (textWidth - 100) / 2, -49},

@@ -327,9 +327,9 @@ TEST(GameSceneTest, WithoutArtOrSoundTheGameWarnsOnceForEachFileAndPlays) {
 
   EXPECT_GT(GameManager::Instance->score, 25);
   EXPECT_TRUE(log.Texts(engine::LogLevel::Error).empty());
-  for (const char* file : {"sprites/target_L1_click0.svg", "sprites/target_L1_click7.svg", "sprites/bg_x4.svg",
-                           "sprites/tap_effect.svg", "sprites/ui_button_round.svg", "sounds/bgm_idle.wav",
-                           "sounds/sfx_unlock.wav"})
+  for (const char* file :
+       {"sprites/target_L1_click0.svg", "sprites/target_L1_click7.svg", "sprites/bg_x4.svg", "sprites/tap_effect.svg",
+        "sprites/ui_button_round.svg", "sounds/bgm_idle.wav", "sounds/sfx_unlock.wav"})
     EXPECT_EQ(log.Count(std::string("'") + file + "'"), 1) << file;
   EXPECT_TRUE(w.MusicStarts().empty());
   // The art keeps its designed size, so the layout and the tap area are as they would be.

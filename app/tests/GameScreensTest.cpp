@@ -69,7 +69,8 @@ int Count(const std::vector<std::string>& list, const std::string& item) {
 
 bool Inside(const engine::ui::PixelRect& inner, const engine::ui::PixelRect& outer) {
   return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
-         inner.x + inner.width <= outer.x + outer.width + 0.5f && inner.y + inner.height <= outer.y + outer.height + 0.5f;
+         inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+         inner.y + inner.height <= outer.y + outer.height + 0.5f;
 }
 
 // The drawn hand sprites, whatever hand they belong to.

@@ -54,7 +54,8 @@ std::string ReadGameAsset(const std::string& relative) {
 }
 
 void CopyGameData(const TempDir& dir) {
-  for (const char* file : {"data/levels.json", "data/scene.json", "data/shop.json"}) dir.Write(file, ReadGameAsset(file));
+  for (const char* file : {"data/levels.json", "data/scene.json", "data/shop.json"})
+    dir.Write(file, ReadGameAsset(file));
 }
 
 std::string SilentWav(float seconds) {

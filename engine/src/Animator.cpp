@@ -78,7 +78,8 @@ void Animator::SetController(AnimatorController in) {
   if (!controller_.defaultState.empty()) {
     int d = FindState(controller_.defaultState);
     if (d < 0)
-      Log::Error(Where(this) + ": default state '" + controller_.defaultState + "' is unknown; the first state is used");
+      Log::Error(Where(this) + ": default state '" + controller_.defaultState +
+                 "' is unknown; the first state is used");
     else
       default_ = d;
   }

@@ -18,7 +18,9 @@ void Component::SetEnabled(bool enabled) {
   Engine::Current().RefreshComponent(this);
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Engine::Current().StartRoutine(this, std::move(routine)); }
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return Engine::Current().StartRoutine(this, std::move(routine));
+}
 void Component::StopRoutine(const RoutineHandle& handle) { Engine::Current().StopRoutine(handle); }
 void Component::StopAllRoutines() { Engine::Current().StopRoutinesOf(this); }
 

@@ -488,11 +488,20 @@ void Engine::RunRoutines(bool endOfFrame) {
       ready = s->kind == WaitKind::EndOfFrame;
     } else if (s->suspendFrame < time_.frameCount) {
       switch (s->kind) {
-        case WaitKind::NextFrame: ready = true; break;
-        case WaitKind::Seconds: ready = time_.time + kTimeSlack >= s->resumeAt; break;
-        case WaitKind::Realtime: ready = time_.unscaledTime + kTimeSlack >= s->resumeAt; break;
-        case WaitKind::Until: ready = !s->until || s->until(); break;
-        default: break;
+        case WaitKind::NextFrame:
+          ready = true;
+          break;
+        case WaitKind::Seconds:
+          ready = time_.time + kTimeSlack >= s->resumeAt;
+          break;
+        case WaitKind::Realtime:
+          ready = time_.unscaledTime + kTimeSlack >= s->resumeAt;
+          break;
+        case WaitKind::Until:
+          ready = !s->until || s->until();
+          break;
+        default:
+          break;
       }
     }
     if (ready && !s->done) Resume(*s);
@@ -509,8 +518,8 @@ void Engine::RunRoutines(bool endOfFrame) {
 
 void Engine::Invoke(Component* owner, std::string name, float delay, std::function<void()> call) {
   if (!owner || owner->destroying_) return;
-  invokes_.push_back({owner, owner->Token(), std::move(name), time_.time + std::max(0.0f, delay), time_.frameCount,
-                      std::move(call)});
+  invokes_.push_back(
+      {owner, owner->Token(), std::move(name), time_.time + std::max(0.0f, delay), time_.frameCount, std::move(call)});
 }
 
 void Engine::CancelInvoke(const Component* owner, std::string_view name, bool all) {
@@ -539,8 +548,7 @@ void Engine::RunInvokes() {
       due.push_back(std::move(inv.call));
     }
   }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }),
-                 invokes_.end());
+  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }), invokes_.end());
   for (auto& call : due)
     if (call) call();
 }
@@ -659,7 +667,9 @@ void Engine::DontDestroyOnLoad(Node* node) {
   if (owned) scenes_.front()->AddRoot(std::move(owned));
 }
 
-void Engine::RegisterTemplate(const std::string& path, TemplateBuilder builder) { templates_[path] = std::move(builder); }
+void Engine::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
+  templates_[path] = std::move(builder);
+}
 
 Node* Engine::Instantiate(const std::string& path, Node* parent) {
   auto it = templates_.find(path);
@@ -706,14 +716,18 @@ const Clock& Time::WallClock() { return Engine::Current().GetClock(); }
 void Resources::RegisterTemplate(const std::string& path, TemplateBuilder b) {
   Engine::Current().RegisterTemplate(path, std::move(b));
 }
-Node* Resources::Instantiate(const std::string& path, Node* parent) { return Engine::Current().Instantiate(path, parent); }
+Node* Resources::Instantiate(const std::string& path, Node* parent) {
+  return Engine::Current().Instantiate(path, parent);
+}
 Node* Resources::Instantiate(const std::string& path, Node* parent, Vector3 worldPosition) {
   return Engine::Current().Instantiate(path, parent, worldPosition);
 }
 bool Resources::HasTemplate(const std::string& path) { return Engine::Current().HasTemplate(path); }
 std::string Resources::AssetPath(const std::string& relative) { return Engine::Current().AssetDir() + "/" + relative; }
 
-void SceneManager::Register(const std::string& name, SceneBuilder b) { Engine::Current().RegisterScene(name, std::move(b)); }
+void SceneManager::Register(const std::string& name, SceneBuilder b) {
+  Engine::Current().RegisterScene(name, std::move(b));
+}
 bool SceneManager::LoadScene(const std::string& name) { return Engine::Current().LoadScene(name); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   return Engine::Current().LoadSceneAsync(name);

@@ -24,9 +24,7 @@ namespace fs = std::filesystem;
 
 // ---- The system calls ------------------------------------------------------------------------------------
 
-int SystemFileOps::MakeDir(const fs::path& dir, mode_t mode) {
-  return ::mkdir(dir.c_str(), mode) == 0 ? 0 : errno;
-}
+int SystemFileOps::MakeDir(const fs::path& dir, mode_t mode) { return ::mkdir(dir.c_str(), mode) == 0 ? 0 : errno; }
 
 int SystemFileOps::ReadFile(const fs::path& file, std::string& out) {
   out.clear();
@@ -164,10 +162,18 @@ void AppendEscaped(std::string& out, std::string_view text) {
   for (char ch : text) {
     auto b = static_cast<unsigned char>(ch);
     switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (b < 0x20 || b == 0x7F) {
           out += "\\x";
@@ -192,10 +198,18 @@ bool Unescape(std::string_view in, std::string& out) {
     }
     if (++i == in.size()) return false;
     switch (in[i]) {
-      case '\\': out += '\\'; break;
-      case 't': out += '\t'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
+      case '\\':
+        out += '\\';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
       case 'x': {
         if (i + 2 >= in.size()) return false;
         int hi = HexDigit(in[i + 1]);
@@ -205,7 +219,8 @@ bool Unescape(std::string_view in, std::string& out) {
         i += 2;
         break;
       }
-      default: return false;
+      default:
+        return false;
     }
   }
   return true;
@@ -346,7 +361,8 @@ std::string Decode(std::string_view text, PrefMap& values) {
         if (!Unescape(value, text2)) return bad();
         parsed = text2;
         break;
-      default: return bad();
+      default:
+        return bad();
     }
     if (!values.emplace(key, std::move(parsed)).second) {
       return "line " + std::to_string(lineNo) + " repeats a key";
@@ -396,8 +412,7 @@ struct Failure {
 
 // Moves a damaged file to the first free <name>.damaged-<N>; a link first, so an earlier copy is never
 // replaced even if another process takes the name meanwhile.
-int MoveAside(FileOps& ops, const fs::path& folder, const std::string& name, const fs::path& file,
-              fs::path& movedTo) {
+int MoveAside(FileOps& ops, const fs::path& folder, const std::string& name, const fs::path& file, fs::path& movedTo) {
   for (int n = 1; n < 100000; ++n) {
     fs::path candidate = folder / (name + ".damaged-" + std::to_string(n));
     if (ops.Exists(candidate)) continue;
@@ -465,8 +480,8 @@ PrefMap FilePrefsBackend::Load() {
     fs::path movedTo;
     int err = MoveAside(*ops_, folder_, name, file_, movedTo);
     report = "prefs: " + file_.string() + " is damaged (" + current.problem + ")";
-    report += err == 0 ? "; kept as " + movedTo.string()
-                       : "; could not move it aside (" + ErrText(err) + "), left in place";
+    report +=
+        err == 0 ? "; kept as " + movedTo.string() : "; could not move it aside (" + ErrText(err) + "), left in place";
   } else if (current.state == FileState::Unreadable) {
     report = "prefs: could not read " + file_.string() + ": " + current.problem;
   }
@@ -488,8 +503,7 @@ PrefMap FilePrefsBackend::Load() {
       int err = MoveAside(*ops_, folder_, name, backup_, movedTo);
       report += report.empty() ? "prefs: " : "; ";
       report += "previous copy " + backup_.string() + " is damaged (" + backup.problem + ")";
-      report += err == 0 ? "; kept as " + movedTo.string()
-                         : "; could not move it aside (" + ErrText(err) + ")";
+      report += err == 0 ? "; kept as " + movedTo.string() : "; could not move it aside (" + ErrText(err) + ")";
       Log::Warning(report + "; starting with no saved preferences");
       return {};
     }
@@ -543,8 +557,10 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
     // stop at any point leaves it readable; only a file that reads back whole becomes the backup.
     ReadResult current = ReadPrefsFile(ops, file_);
     switch (current.state) {
-      case FileState::Missing: break;
-      case FileState::Unreadable: return Failure{"read", file_, current.err};
+      case FileState::Missing:
+        break;
+      case FileState::Unreadable:
+        return Failure{"read", file_, current.err};
       case FileState::Damaged: {
         fs::path movedTo;
         if (int e = MoveAside(ops, folder_, name, file_, movedTo)) return Failure{"move aside", file_, e};

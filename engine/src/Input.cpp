@@ -17,9 +17,10 @@ void InputSystem::FingerUp(int id, Vector2 p) { pending_.push_back({Event::Up, i
 // | Ended        | —                | (removed)  |
 // A finger that goes down and up within one frame shows as Began this frame and Ended the next.
 void InputSystem::Input() {
-  touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
-                                [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
-                 touches_.end());
+  touches_.erase(
+      std::remove_if(touches_.begin(), touches_.end(),
+                     [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }),
+      touches_.end());
   for (auto& t : touches_) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};

@@ -29,8 +29,13 @@ struct Affine {
     return {cs * scale.x, sn * scale.x, -sn * scale.y, cs * scale.y, pos.x, pos.y, pos.z};
   }
   Affine operator*(const Affine& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty, z + o.z};
+    return {a * o.a + c * o.b,
+            b * o.a + d * o.b,
+            a * o.c + c * o.d,
+            b * o.c + d * o.d,
+            a * o.tx + c * o.ty + tx,
+            b * o.tx + d * o.ty + ty,
+            z + o.z};
   }
   Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z + p.z}; }
   Vector3 ApplyInverse(Vector3 p) const {
@@ -127,7 +132,8 @@ std::unique_ptr<Node> Node::DetachFromOwner() {
 void Node::SetParent(Node* parent, bool keepWorld) {
   if (parent == parent_ && (parent || scene_)) return;
   if (parent && parent->IsChildOf(this)) {
-    Log::Error("SetParent: '" + GetName() + "' cannot become a child of its own descendant '" + parent->GetName() + "'");
+    Log::Error("SetParent: '" + GetName() + "' cannot become a child of its own descendant '" + parent->GetName() +
+               "'");
     return;
   }
   Vector3 worldPos = Position();

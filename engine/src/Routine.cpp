@@ -33,7 +33,9 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
   e.Suspend(StateOf(h), realtime ? WaitKind::Realtime : WaitKind::Seconds, now + seconds);
 }
 
-void WaitNextFrame::await_suspend(Routine::Handle h) const { Engine::Current().Suspend(StateOf(h), WaitKind::NextFrame); }
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+  Engine::Current().Suspend(StateOf(h), WaitKind::NextFrame);
+}
 
 void WaitEndOfFrame::await_suspend(Routine::Handle h) const {
   Engine::Current().Suspend(StateOf(h), WaitKind::EndOfFrame);

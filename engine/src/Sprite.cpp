@@ -42,7 +42,8 @@ std::optional<float> ParseLength(const std::string& text) {
 std::optional<std::string> Attribute(const std::string& tag, const std::string& name) {
   std::size_t at = 0;
   while ((at = tag.find(name, at)) != std::string::npos) {
-    bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+    bool startsWord =
+        at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
     std::size_t p = at + name.size();
     while (p < tag.size() && (tag[p] == ' ' || tag[p] == '\t')) ++p;
     if (startsWord && p < tag.size() && tag[p] == '=') {
@@ -108,7 +109,8 @@ std::optional<Vector2> ImageFileSize(const std::string& file) {
 
 float Sprite::SafePpu(float ppu) {
   if (std::isfinite(ppu) && ppu > 0) return ppu;
-  Log::Error("Sprite: pixels per unit must be above 0; using " + std::to_string(static_cast<int>(kDefaultPixelsPerUnit)));
+  Log::Error("Sprite: pixels per unit must be above 0; using " +
+             std::to_string(static_cast<int>(kDefaultPixelsPerUnit)));
   return kDefaultPixelsPerUnit;
 }
 

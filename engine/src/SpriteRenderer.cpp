@@ -22,7 +22,8 @@ void SpriteRenderer::AddDrawCommands(DrawList& list) const {
   bool fy = flipY != (scale.y < 0);
   // The pivot is the node's point; the centre sits away from it, mirrored with the flips.
   Vector2 pivot = sprite.Pivot();
-  Vector3 local{(0.5f - pivot.x) * size.x * (flipX ? -1.0f : 1.0f), (0.5f - pivot.y) * size.y * (flipY ? -1.0f : 1.0f), 0};
+  Vector3 local{(0.5f - pivot.x) * size.x * (flipX ? -1.0f : 1.0f), (0.5f - pivot.y) * size.y * (flipY ? -1.0f : 1.0f),
+                0};
   DrawCommand& c = list.Emplace();
   c.kind = DrawKind::Sprite;
   c.space = DrawSpace::World;

@@ -105,8 +105,8 @@ void Texture2D::ReadPixels(RectInt source, int destX, int destY) {
     for (int col = 0; col < source.width; ++col) {
       const int sx = source.x + col, dx = destX + col;
       if (sx < 0 || sx >= from->Width() || dx < 0 || dx >= width_) continue;
-      pixels_[IndexOf(dx, dy)] =
-          Stored(src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from->Width()) + static_cast<std::size_t>(sx)]);
+      pixels_[IndexOf(dx, dy)] = Stored(
+          src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(from->Width()) + static_cast<std::size_t>(sx)]);
     }
   }
 }

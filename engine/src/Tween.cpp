@@ -32,24 +32,39 @@ float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine: return std::sin(t * kPi / 2);
-    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - (-2 * t + 2) * (-2 * t + 2) / 2;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - (1 - t) * (1 - t) * (1 - t);
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.0f) / 2;
+    case Ease::InBack:
+      return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack:
+      return 1 + c3 * std::pow(t - 1, 3.0f) + c1 * std::pow(t - 1, 2.0f);
     case Ease::InOutBack:
       return t < 0.5f ? (std::pow(2 * t, 2.0f) * ((c2 + 1) * 2 * t - c2)) / 2
                       : (std::pow(2 * t - 2, 2.0f) * ((c2 + 1) * (t * 2 - 2) + c2) + 2) / 2;
-    case Ease::InBounce: return 1 - BounceOut(1 - t);
-    case Ease::OutBounce: return BounceOut(t);
-    case Ease::InOutBounce: return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
+    case Ease::InBounce:
+      return 1 - BounceOut(1 - t);
+    case Ease::OutBounce:
+      return BounceOut(t);
+    case Ease::InOutBounce:
+      return t < 0.5f ? (1 - BounceOut(1 - 2 * t)) / 2 : (1 + BounceOut(2 * t - 1)) / 2;
     case Ease::InElastic:
       if (t == 0 || t == 1) return t;
       return -std::pow(2.0f, 10 * t - 10) * std::sin((t * 10 - 10.75f) * (2 * kPi / 3));
@@ -286,8 +301,9 @@ void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) 
     if (t->killed_ || t->nested_ || t->createdFrame_ >= frame) continue;
     t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
   }
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),
-                tweens_.end());
+  tweens_.erase(
+      std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),
+      tweens_.end());
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
@@ -329,8 +345,8 @@ std::shared_ptr<ValueTween<int>> ToInt(std::function<int()> g, std::function<voi
 }
 
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration) {
-  auto t = To<Vector3>([node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end,
-                       duration);
+  auto t =
+      To<Vector3>([node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end, duration);
   t->SetTarget(node);
   return t;
 }
@@ -340,8 +356,8 @@ std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float du
 }
 
 std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Node* node, Vector3 end, float duration) {
-  auto t = To<Vector3>([node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); },
-                       end, duration);
+  auto t = To<Vector3>([node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); }, end,
+                       duration);
   t->SetTarget(node);
   return t;
 }
@@ -360,6 +376,8 @@ std::shared_ptr<Sequence> NewSequence() {
   return s;
 }
 
-int KillTweensOf(const Object* target, bool complete) { return Engine::Current().Tweens().KillTweensOf(target, complete); }
+int KillTweensOf(const Object* target, bool complete) {
+  return Engine::Current().Tweens().KillTweensOf(target, complete);
+}
 
 }  // namespace engine::tween

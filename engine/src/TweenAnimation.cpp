@@ -28,19 +28,35 @@ void TweenAnimation::Make() {
   }
   Vector3 current{};
   switch (kind) {
-    case Kind::Scale: current = node->LocalScale(); break;
-    case Kind::LocalMove: current = node->LocalPosition(); break;
-    case Kind::Rotate: current = {node->LocalRotation(), 0, 0}; break;
-    case Kind::Fade: current = {alpha->GetAlpha(), 0, 0}; break;
+    case Kind::Scale:
+      current = node->LocalScale();
+      break;
+    case Kind::LocalMove:
+      current = node->LocalPosition();
+      break;
+    case Kind::Rotate:
+      current = {node->LocalRotation(), 0, 0};
+      break;
+    case Kind::Fade:
+      current = {alpha->GetAlpha(), 0, 0};
+      break;
   }
   Vector3 from = isFrom ? endValue : current;
   Vector3 to = isFrom ? current : endValue;
   auto set = [node, alpha, k = kind](Vector3 v) {
     switch (k) {
-      case Kind::Scale: node->SetLocalScale(v); break;
-      case Kind::LocalMove: node->SetLocalPosition(v); break;
-      case Kind::Rotate: node->SetLocalRotation(v.x); break;
-      case Kind::Fade: alpha->SetAlpha(v.x); break;
+      case Kind::Scale:
+        node->SetLocalScale(v);
+        break;
+      case Kind::LocalMove:
+        node->SetLocalPosition(v);
+        break;
+      case Kind::Rotate:
+        node->SetLocalRotation(v.x);
+        break;
+      case Kind::Fade:
+        alpha->SetAlpha(v.x);
+        break;
     }
   };
   auto t = tween::To<Vector3>(nullptr, set, to, duration);

@@ -238,8 +238,7 @@ void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alph
 
 void DrawNode(Node& node, const UiFrame& f, float alpha, DrawList& list) {
   for (auto& c : node.Components())
-    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled())
-      alpha *= g->GetAlpha();
+    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) alpha *= g->GetAlpha();
   if (alpha <= 0) return;
   for (auto& c : node.Components())
     if (auto* s = engine::detail::FastCast<Selectable>(c.get()); s && s->IsActiveAndEnabled()) s->Refresh();

@@ -35,8 +35,8 @@ std::shared_ptr<ValueTween<float>> FillTo(ui::Image* image, float end, float dur
     Log::Error("FillTo: no image to fill");
     return To<float>(nullptr, nullptr, end, duration);
   }
-  auto t = To<float>([image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end,
-                     duration);
+  auto t =
+      To<float>([image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end, duration);
   t->SetTarget(image);
   return t;
 }

@@ -32,9 +32,15 @@ void Selectable::Refresh() {
   Image* img = targetGraphic.Get();
   if (!img) return;
   switch (CurrentState()) {
-    case State::Normal: img->SetTint(normalColor); break;
-    case State::Pressed: img->SetTint(pressedColor); break;
-    case State::Disabled: img->SetTint(disabledColor); break;
+    case State::Normal:
+      img->SetTint(normalColor);
+      break;
+    case State::Pressed:
+      img->SetTint(pressedColor);
+      break;
+    case State::Disabled:
+      img->SetTint(disabledColor);
+      break;
   }
 }
 

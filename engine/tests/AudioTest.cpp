@@ -23,8 +23,13 @@ std::string Wav(double seconds, bool extraChunk = false, std::uint32_t claimedDa
   const std::uint32_t rate = 8000, byteRate = rate * 2;
   const auto dataBytes = static_cast<std::uint32_t>(seconds * byteRate);
   std::string out;
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-  auto u16 = [&](std::uint16_t v) { out.push_back(static_cast<char>(v & 0xFF)); out.push_back(static_cast<char>(v >> 8)); };
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
+  };
   out += "RIFF";
   u32(36 + dataBytes);
   out += "WAVEfmt ";
@@ -82,8 +87,8 @@ class AudioTest : public ::testing::Test {
  protected:
   AudioTest() {
     static std::atomic<int> counter{0};
-    folder = fs::temp_directory_path() / ("tapgame-audio-" + std::to_string(std::random_device{}()) + "-" +
-                                          std::to_string(counter++));
+    folder = fs::temp_directory_path() /
+             ("tapgame-audio-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     fs::create_directories(folder / "sounds");
     std::ofstream(folder / "sounds/click.wav", std::ios::binary) << Wav(0.5);
     std::ofstream(folder / "sounds/bgm_idle.wav", std::ios::binary) << Wav(2);

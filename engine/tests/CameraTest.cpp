@@ -39,7 +39,8 @@ TEST(CameraTest, ScreenAndWorldMapBothWaysAtEachScreenSize) {
       {1920, 1080, {1440, 270, 0}, {2 + 40.0f / 9.0f, -1.5f, -10}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at (" << c.screen.x << ", " << c.screen.y << ")");
+    SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " at (" << c.screen.x << ", " << c.screen.y
+                                      << ")");
     Screen::SetSize(c.width, c.height);
     ExpectNear(cam->ScreenToWorldPoint(c.screen), c.world);
     ExpectNear(cam->WorldToScreenPoint(c.world), c.screen);

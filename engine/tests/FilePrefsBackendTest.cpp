@@ -31,9 +31,8 @@ class TempFolder {
   TempFolder() {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    path_ = fs::temp_directory_path() /
-            ("tapgame-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(rd()));
+    path_ = fs::temp_directory_path() / ("tapgame-prefs-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(counter++) + "-" + std::to_string(rd()));
     fs::create_directories(path_);
   }
   ~TempFolder() {
@@ -433,8 +432,7 @@ struct History {
 };
 
 TEST_F(FilePrefsBackendTest, SaveKilledAtEveryStepLeavesExactlyTheOldOrTheNewValues) {
-  const History histories[] = {
-      {"first save", {}}, {"second save", {kOld}}, {"third save", {kNew, kOld}}};
+  const History histories[] = {{"first save", {}}, {"second save", {kOld}}, {"third save", {kNew, kOld}}};
   for (const History& history : histories) {
     SCOPED_TRACE(history.name);
     const PrefMap old = history.saves.empty() ? PrefMap{} : history.saves.back();

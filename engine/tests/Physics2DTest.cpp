@@ -53,13 +53,10 @@ TEST(Physics2DTest, PointQueryHitsOnlyColliderOnTheMaskThatContainsThePoint) {
     Collider2D* expected;
   };
   const Case cases[] = {
-      {{0, 0}, LayerMask::GetMask(8), target},
-      {{0.5f, 0}, LayerMask::GetMask(8), target},  // on the border
+      {{0, 0}, LayerMask::GetMask(8), target},          {{0.5f, 0}, LayerMask::GetMask(8), target},  // on the border
       {{0.36f, 0.36f}, LayerMask::GetMask(8), nullptr},  // outside the circle, inside its square
-      {{0, 0}, LayerMask::GetMask(0), nullptr},
-      {{0, 0}, LayerMask::Nothing(), nullptr},
-      {{3.9f, 1.9f}, LayerMask::GetMask(0), wall},
-      {{4.1f, 0}, LayerMask::Everything(), nullptr},
+      {{0, 0}, LayerMask::GetMask(0), nullptr},         {{0, 0}, LayerMask::Nothing(), nullptr},
+      {{3.9f, 1.9f}, LayerMask::GetMask(0), wall},      {{4.1f, 0}, LayerMask::Everything(), nullptr},
       {{2.5f, -2}, LayerMask::Everything(), wall},
   };
   for (const auto& c : cases) {
@@ -170,8 +167,8 @@ TEST(Physics2DTest, RayMeetsTheNearestColliderAlongTheSegment) {
   hit = Physics2D::Raycast({0, 0}, {1, 0});
   EXPECT_EQ(hit.collider, far);
   EXPECT_NEAR(hit.point.x, 5, 1e-5f);
-  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 4.9f));  // too short
-  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 100));  // wrong way
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 4.9f));    // too short
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 100));    // wrong way
   EXPECT_FALSE(Physics2D::Raycast({0, 2.5f}, {1, 0}, 100));  // passes above
   // Starting inside: met at once.
   hit = Physics2D::Raycast({6.5f, 0}, {1, 0}, 3);

@@ -171,8 +171,8 @@ class AssetFolder {
  public:
   AssetFolder() {
     static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("tapgame-sprites-" + std::to_string(std::random_device{}()) + "-" +
-                                         std::to_string(counter++));
+    path_ = fs::temp_directory_path() /
+            ("tapgame-sprites-" + std::to_string(std::random_device{}()) + "-" + std::to_string(counter++));
     fs::create_directories(path_ / "sprites");
   }
   ~AssetFolder() {
@@ -192,7 +192,8 @@ TEST(SpriteRendererTest, LoadReadsTheSvgSizeAndWarnsOnceForAnUnreadableFile) {
   testworld::TestWorld w;
   AssetFolder assets;
   w.Engine().SetAssetDir(assets.Path());
-  assets.Write("sprites/sized.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256px\" height='128'>");
+  assets.Write("sprites/sized.svg",
+               "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256px\" height='128'>");
   assets.Write("sprites/boxed.svg", "<svg viewBox=\"0 0 300 150\" xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
   assets.Write("sprites/halfbox.svg", "<svg\n  width=\"90\"\n  viewBox=\"0, 0, 300, 150\"></svg>");
   assets.Write("sprites/relative.svg", "<svg width=\"100%\" height=\"100%\"></svg>");
@@ -201,11 +202,8 @@ TEST(SpriteRendererTest, LoadReadsTheSvgSizeAndWarnsOnceForAnUnreadableFile) {
     Vector2 size;  // world units at 100 pixels per unit
   };
   const Case cases[] = {
-      {"sprites/sized.svg", {2.56f, 1.28f}},
-      {"sprites/boxed.svg", {3, 1.5f}},
-      {"sprites/halfbox.svg", {0.9f, 0.45f}},
-      {"sprites/relative.svg", {0, 0}},
-      {"sprites/missing.svg", {0, 0}},
+      {"sprites/sized.svg", {2.56f, 1.28f}}, {"sprites/boxed.svg", {3, 1.5f}}, {"sprites/halfbox.svg", {0.9f, 0.45f}},
+      {"sprites/relative.svg", {0, 0}},      {"sprites/missing.svg", {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

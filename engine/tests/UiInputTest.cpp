@@ -43,7 +43,9 @@ class PressProbe : public engine::Component, public ui::IPointerDownHandler, pub
   void OnPointerDown(const ui::PointerEventData& d) override {
     log_->push_back("down at " + std::to_string(int(d.pressPosition.x)));
   }
-  void OnPointerUp(const ui::PointerEventData& d) override { log_->push_back("up at " + std::to_string(int(d.position.x))); }
+  void OnPointerUp(const ui::PointerEventData& d) override {
+    log_->push_back("up at " + std::to_string(int(d.position.x)));
+  }
 
  private:
   std::vector<std::string>* log_;

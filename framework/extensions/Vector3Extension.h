@@ -14,6 +14,8 @@ class Vector3Extension {
 
   // Rounds each component to `digit` decimals (0 to 15). Another digit count writes one error line and
   // returns the vector unchanged.
-  static engine::Vector3 Round(engine::Vector3 vector3, int digit, MidpointRounding rounding = MidpointRounding::ToEven);
-  static engine::Vector2 Round(engine::Vector2 vector3, int digit, MidpointRounding rounding = MidpointRounding::ToEven);
+  static engine::Vector3 Round(engine::Vector3 vector3, int digit,
+                               MidpointRounding rounding = MidpointRounding::ToEven);
+  static engine::Vector2 Round(engine::Vector2 vector3, int digit,
+                               MidpointRounding rounding = MidpointRounding::ToEven);
 };

@@ -33,9 +33,7 @@ CodeSpeed::Clock::duration CodeSpeed::EndCode() {
   return watch.elapsed;
 }
 
-double CodeSpeed::EndCodeToMilisecond() {
-  return std::chrono::duration<double, std::milli>(EndCode()).count();
-}
+double CodeSpeed::EndCodeToMilisecond() { return std::chrono::duration<double, std::milli>(EndCode()).count(); }
 
 void CodeSpeed::SetClock(NowFunction now) { Watch().now = now != nullptr ? now : &Clock::now; }
 

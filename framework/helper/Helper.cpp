@@ -98,9 +98,7 @@ std::string Helper::FormatTimerChar_HourAndMinutes(int secs) {
   return Two(Hours(secs)) + "h" + Two(Minutes(secs)) + "m";
 }
 
-std::string Helper::FormatTimer_ToDay(int secs) {
-  return Two(secs / 86400) + "d:" + Two(secs % 86400 / 3600) + "h";
-}
+std::string Helper::FormatTimer_ToDay(int secs) { return Two(secs / 86400) + "d:" + Two(secs % 86400 / 3600) + "h"; }
 
 // ---------------------------------------------------------------- random
 

@@ -34,8 +34,8 @@ class Helper {
   // One shared instruction per exact duration, made on first use and kept for the whole run, so routines that
   // wait often do not make a new one each time. A duration that is not a number is refused with one error line
   // and the zero wait is given (it ends at the next frame) rather than a wait that never ends.
-  static const engine::WaitForSeconds& Wait(float time);         // game (scaled) time
-  static const engine::WaitForSeconds& WaitRealTime(float time); // real time
+  static const engine::WaitForSeconds& Wait(float time);          // game (scaled) time
+  static const engine::WaitForSeconds& WaitRealTime(float time);  // real time
 
   // --- timer texts
   // Every number has at least two digits, with a minus sign in front when negative ("-01:00:00"). Divisions

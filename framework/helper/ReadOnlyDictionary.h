@@ -104,4 +104,5 @@ class ReadOnlyDictionary {
 template <class K, class V, class C, class A>
 ReadOnlyDictionary(const std::map<K, V, C, A>&) -> ReadOnlyDictionary<K, V, std::map<K, V, C, A>>;
 template <class K, class V, class H, class E, class A>
-ReadOnlyDictionary(const std::unordered_map<K, V, H, E, A>&) -> ReadOnlyDictionary<K, V, std::unordered_map<K, V, H, E, A>>;
+ReadOnlyDictionary(const std::unordered_map<K, V, H, E, A>&)
+    -> ReadOnlyDictionary<K, V, std::unordered_map<K, V, H, E, A>>;

@@ -35,14 +35,12 @@ class Callback {
 
   // C is the class that declares the member; the object may be of a class derived from it.
   template <class T, class C>
-    requires std::is_base_of_v<C, T>
-  Callback(T* object, void (C::*method)(Args...)) {
+  requires std::is_base_of_v<C, T> Callback(T* object, void (C::*method)(Args...)) {
     Bind<C, void (C::*)(Args...)>(object, method);
   }
 
   template <class T, class C>
-    requires std::is_base_of_v<C, T>
-  Callback(const T* object, void (C::*method)(Args...) const) {
+  requires std::is_base_of_v<C, T> Callback(const T* object, void (C::*method)(Args...) const) {
     Bind<const C, void (C::*)(Args...) const>(object, method);
   }
 
@@ -105,9 +103,7 @@ class Callback {
       T* object = static_cast<T*>(self.object_);
       (object->*Load(self))(std::forward<Args>(args)...);
     }
-    static bool Same(const Callback& a, const Callback& b) {
-      return a.object_ == b.object_ && Load(a) == Load(b);
-    }
+    static bool Same(const Callback& a, const Callback& b) { return a.object_ == b.object_ && Load(a) == Load(b); }
     static constexpr Ops ops{&Invoke, &Same};
   };
 

@@ -18,7 +18,8 @@ class Server {
   static T& Get() {
     static_assert(std::is_base_of_v<IBaseEvent, T>,
                   "Server::Get<T>: T is not an event hub; it must derive from Nubrix::Framework::IBaseEvent");
-    static_assert(std::is_default_constructible_v<T>, "Server::Get<T>: an event hub needs a constructor without arguments");
+    static_assert(std::is_default_constructible_v<T>,
+                  "Server::Get<T>: an event hub needs a constructor without arguments");
     const std::type_index key(typeid(T));
     IBaseEvent* hub = Find(key);
     if (hub == nullptr) hub = &Store(key, std::make_unique<T>());

@@ -222,11 +222,8 @@ TEST(HelperRandomTest, RandomPositionsLieInTheRingInEveryDirection) {
 
 TEST(HelperTextTest, RemoveSpecialCharacterKeepsLettersDigitsAndDashes) {
   const std::pair<std::string, std::string> cases[] = {
-      {"a b_c", "a-b-c"},
-      {"AZ-09", "AZ-09"},
-      {"", ""},
-      {"x\ty!{}", "x-y---"},
-      {"caf\xC3\xA9", "caf--"},  // é is two bytes in UTF-8
+      {"a b_c", "a-b-c"},    {"AZ-09", "AZ-09"},       {"", ""},
+      {"x\ty!{}", "x-y---"}, {"caf\xC3\xA9", "caf--"},  // é is two bytes in UTF-8
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(Helper::RemoveSpecialCharacter(in), out) << in;
 }
@@ -274,8 +271,8 @@ TEST_F(DoTextTest, ScaledTypingWaitsForGameTime) {
 // Each step shows whole characters only, even when they take several bytes.
 TEST_F(DoTextTest, NeverCutsAMultiByteCharacter) {
   const std::string text = "h\xC3\xA9llo \xE2\x9C\x93";  // "héllo ✓": 7 characters, 10 bytes
-  const std::vector<std::string> prefixes = {"",        "h",       "h\xC3\xA9",      "h\xC3\xA9l",
-                                             "h\xC3\xA9ll", "h\xC3\xA9llo", "h\xC3\xA9llo ", text};
+  const std::vector<std::string> prefixes = {
+      "", "h", "h\xC3\xA9", "h\xC3\xA9l", "h\xC3\xA9ll", "h\xC3\xA9llo", "h\xC3\xA9llo ", text};
   auto tween = Helper::DoText(label, text, 0.1f, false);
   EXPECT_FLOAT_EQ(tween->Duration(), 0.7f);
   std::vector<std::string> shown;

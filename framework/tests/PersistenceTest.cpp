@@ -7,10 +7,10 @@
 #include "framework/DataPrefs/LongPrefs.h"
 #include "tests/support/TestWorld.h"
 
+using engine::DateTime;
 using Nubrix::Framework::DataManager;
 using Nubrix::Framework::DayPrefs;
 using Nubrix::Framework::GameData;
-using engine::DateTime;
 
 namespace {
 
@@ -87,7 +87,8 @@ TEST(GameRecordTest, DayCounterMovesAtMostOncePerLoad) {
       {DateTime::FromParts(2025, 3, 30, 10), DateTime::FromParts(2025, 3, 31, 9), true},
       {DateTime::FromParts(2025, 3, 31, 8), DateTime::FromParts(2025, 3, 31, 23), false},
       {DateTime::FromParts(2024, 12, 31, 22), DateTime::FromParts(2025, 1, 1, 1), true},
-      {DateTime::FromParts(2025, 5, 20), DateTime::FromParts(2025, 4, 25), true},  // clock set back: day of month greater
+      {DateTime::FromParts(2025, 5, 20), DateTime::FromParts(2025, 4, 25),
+       true},  // clock set back: day of month greater
       {DateTime::FromParts(2025, 5, 1), DateTime::FromParts(2025, 5, 11), true},  // ten days away: still +1
       {DateTime::FromParts(2025, 5, 20), DateTime::FromParts(2025, 4, 10), false},
   };

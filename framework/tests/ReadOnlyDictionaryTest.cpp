@@ -57,9 +57,15 @@ TEST_F(ReadOnlyDictionaryTest, LaterChangesToTheWrappedDictionaryShowThrough) {
 TEST_F(ReadOnlyDictionaryTest, EveryWriteIsRejectedAndChangesNothing) {
   const std::vector<std::pair<const char*, std::function<void()>>> writes = {
       {"Add(key, value)", [&] { view.Add("c", 3); }},
-      {"Add(pair)", [&] { view.Add({"c", 3}); }},
+      {"Add(pair)",
+       [&] {
+         view.Add({"c", 3});
+       }},
       {"Remove(key)", [&] { view.Remove("a"); }},
-      {"Remove(pair)", [&] { view.Remove(std::pair<std::string, int>{"a", 1}); }},
+      {"Remove(pair)",
+       [&] {
+         view.Remove(std::pair<std::string, int>{"a", 1});
+       }},
       {"Set (indexer write)", [&] { view.Set("a", 5); }},
       {"Clear", [&] { view.Clear(); }},
   };

@@ -25,7 +25,7 @@ void PowerSliderController::ClickStateForFill(float fill, std::int32_t& clickSta
     std::int32_t state;
     std::int32_t multiplier;
   };
-  static constexpr Step kSteps[] = {{0.9f, 7, 4}, {0.8f, 6, 2}, {0.7f, 5, 2},  {0.6f, 4, 2},
+  static constexpr Step kSteps[] = {{0.9f, 7, 4},  {0.8f, 6, 2}, {0.7f, 5, 2}, {0.6f, 4, 2},
                                     {0.45f, 3, 1}, {0.3f, 2, 1}, {0.15f, 1, 1}};
   for (const Step& s : kSteps) {
     if (fill >= s.from) {

@@ -62,8 +62,14 @@ void TargetController::RefreshArt() {
     return;
   }
   switch (currentMultiplier) {
-    case 2: spriteRenderer->SetSprite(currentLevelData->artX2); break;
-    case 4: spriteRenderer->SetSprite(currentLevelData->artX4); break;
-    default: spriteRenderer->SetSprite(currentLevelData->artX1); break;
+    case 2:
+      spriteRenderer->SetSprite(currentLevelData->artX2);
+      break;
+    case 4:
+      spriteRenderer->SetSprite(currentLevelData->artX4);
+      break;
+    default:
+      spriteRenderer->SetSprite(currentLevelData->artX1);
+      break;
   }
 }

@@ -40,7 +40,8 @@ void AudioManager::ApplyVolume() {
 
 void AudioManager::PlayBgm(BgmType type) {
   if (!backgroundSource) return;
-  auto item = std::find_if(bgmList.begin(), bgmList.end(), [type](const BgmItem& i) { return i.type == type && i.clip; });
+  auto item =
+      std::find_if(bgmList.begin(), bgmList.end(), [type](const BgmItem& i) { return i.type == type && i.clip; });
   if (item == bgmList.end()) return;
   // The same clip is never restarted (nor resumed after StopBgm).
   if (backgroundSource->Clip() == item->clip) return;
@@ -55,7 +56,8 @@ void AudioManager::StopBgm() {
 
 void AudioManager::PlaySfx(SfxType type) {
   if (!sfxSource) return;
-  auto item = std::find_if(sfxList.begin(), sfxList.end(), [type](const SfxItem& i) { return i.type == type && i.clip; });
+  auto item =
+      std::find_if(sfxList.begin(), sfxList.end(), [type](const SfxItem& i) { return i.type == type && i.clip; });
   if (item == sfxList.end()) return;
   sfxSource->PlayOneShot(item->clip, sfxVolume);
 }

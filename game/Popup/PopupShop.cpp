@@ -62,7 +62,8 @@ void PopupShop::BuildShop() {
     }
     card->Setup(item, [this](const ShopItemData& bought) { OnBuyItem(bought); });
     spawnedItems.emplace_back(card);
-    if (item.id == 1 && TutorialManager::Instance) TutorialManager::Instance->RegisterFirstBuyButton(card->GetBuyButton());
+    if (item.id == 1 && TutorialManager::Instance)
+      TutorialManager::Instance->RegisterFirstBuyButton(card->GetBuyButton());
   }
 }
 

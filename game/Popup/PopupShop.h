@@ -19,9 +19,9 @@ class Node;
 class PopupShop : public Nubrix::Framework::PopupOf<PopupShop> {
  public:
   engine::Ref<engine::ui::Button> btnClose;
-  engine::Ref<engine::Node> contentRoot;               // parent of the cards
-  std::string itemPrefab;                              // the card template (a ShopItemView)
-  std::shared_ptr<const ShopListItem> shopListItem;    // the catalogue
+  engine::Ref<engine::Node> contentRoot;                // parent of the cards
+  std::string itemPrefab;                               // the card template (a ShopItemView)
+  std::shared_ptr<const ShopListItem> shopListItem;     // the catalogue
   std::vector<engine::Ref<ShopItemView>> spawnedItems;  // the cards of this opening
 
   // Opens the shop; taps stop scoring while it is open.

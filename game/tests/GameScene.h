@@ -29,7 +29,9 @@
 
 namespace gametest {
 
-inline engine::Sprite Art(const std::string& name) { return engine::Sprite::FromAsset("sprites/" + name + ".svg", 100, 100); }
+inline engine::Sprite Art(const std::string& name) {
+  return engine::Sprite::FromAsset("sprites/" + name + ".svg", 100, 100);
+}
 
 // Levels with the given unlock scores; level numbers count from 1, art is named "lvl<i>_x<m>".
 inline std::shared_ptr<TargetLevelConfig> Levels(const std::vector<std::int64_t>& unlockScores) {

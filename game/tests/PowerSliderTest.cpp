@@ -38,9 +38,9 @@ TEST(PowerSliderTest, TheTablesUseTheFloatThresholdsAsComputed) {
     int state;
     int multiplier;
   };
-  for (Case c : {Case{0, 0, 1}, Case{0.149f, 0, 1}, Case{0.15f, 1, 1}, Case{0.3f, 2, 1}, Case{0.45f, 3, 1},
-                 Case{0.599f, 3, 1}, Case{0.6f, 4, 2}, Case{0.7f, 5, 2}, Case{0.8f, 6, 2}, Case{0.9f, 7, 4},
-                 Case{1, 7, 4}}) {
+  for (Case c :
+       {Case{0, 0, 1}, Case{0.149f, 0, 1}, Case{0.15f, 1, 1}, Case{0.3f, 2, 1}, Case{0.45f, 3, 1}, Case{0.599f, 3, 1},
+        Case{0.6f, 4, 2}, Case{0.7f, 5, 2}, Case{0.8f, 6, 2}, Case{0.9f, 7, 4}, Case{1, 7, 4}}) {
     std::int32_t state = -1, multiplier = -1;
     PowerSliderController::ClickStateForFill(c.fill, state, multiplier);
     EXPECT_EQ(state, c.state) << c.fill;

@@ -25,7 +25,8 @@ engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
 struct Guided {
   testworld::TestWorld w;
   ScreensScene s;
-  explicit Guided(engine::PrefMap stored, ScreensOptions o = WithTutorial()) : w({.stored = std::move(stored)}), s(w, o) {
+  explicit Guided(engine::PrefMap stored, ScreensOptions o = WithTutorial())
+      : w({.stored = std::move(stored)}), s(w, o) {
     w.Step();
   }
   TutorialManager& T() { return *s.tutorial; }

@@ -24,9 +24,8 @@ TEST(UIManagerTest, FormatWithDotsGroupsDigitsInThrees) {
 engine::AnimatorController RewardAnimations() {
   engine::AnimatorController c;
   c.defaultState = "Idle";
-  c.states = {{"Idle", 0, false, "", {}},
-              {"IdleReward", 1, true, "", {}},
-              {"ScaleReward", 0.5f, false, "IdleReward", {}}};
+  c.states = {
+      {"Idle", 0, false, "", {}}, {"IdleReward", 1, true, "", {}}, {"ScaleReward", 0.5f, false, "IdleReward", {}}};
   c.transitions = {{"*", "IdleReward", "IdleReward"}, {"*", "ScaleReward", "ScaleReward"}};
   return c;
 }

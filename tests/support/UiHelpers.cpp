@@ -23,6 +23,8 @@ void ClickNode(TestWorld& world, const engine::Node* node) {
   world.Step();
 }
 
-std::vector<std::string> DrawnTexts(engine::Engine& engine) { return engine.System<engine::DrawSystem>().List().Texts(); }
+std::vector<std::string> DrawnTexts(engine::Engine& engine) {
+  return engine.System<engine::DrawSystem>().List().Texts();
+}
 
 }  // namespace testworld

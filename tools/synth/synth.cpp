@@ -161,8 +161,10 @@ class Buffer {
       for (std::int64_t i = 0; i < n; ++i) {
         std::int64_t j = i - d;
         double back = 0.0;
-        if (j >= 0) back = wet[static_cast<std::size_t>(j)] + dry[static_cast<std::size_t>(j)];
-        else if (loop_) back = wet[static_cast<std::size_t>(j + n)] + dry[static_cast<std::size_t>(j + n)];
+        if (j >= 0)
+          back = wet[static_cast<std::size_t>(j)] + dry[static_cast<std::size_t>(j)];
+        else if (loop_)
+          back = wet[static_cast<std::size_t>(j + n)] + dry[static_cast<std::size_t>(j + n)];
         wet[static_cast<std::size_t>(i)] = feedback * damp.Lp(back);
       }
     }
@@ -415,7 +417,8 @@ std::vector<double> IdleLoop() {
   const double len = 16 * beat;
   Buffer pads(len, true), bass(len, true), tune(len, true), perc(len, true);
 
-  const std::array<std::array<int, 4>, 4> chords{{{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 69}}};
+  const std::array<std::array<int, 4>, 4> chords{
+      {{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 69}}};
   const std::array<int, 4> roots{48, 45, 41, 43};
   for (int bar = 0; bar < 4; ++bar) {
     double t0 = bar * 4 * beat;
@@ -426,12 +429,14 @@ std::vector<double> IdleLoop() {
     SoftBass(bass, t0 + 2.0 * beat, 1.8 * beat, r + 7 > 50 ? r - 5 : r + 7, 0.42);
   }
 
-  struct Note { double at, held; int midi; };
+  struct Note {
+    double at, held;
+    int midi;
+  };
   const std::vector<Note> melody{
-      {0, 1, 76}, {1, 0.5, 79}, {1.5, 0.5, 81}, {2, 1, 79}, {3, 0.5, 76}, {3.5, 0.5, 74},
-      {4, 1.5, 72}, {5.5, 0.5, 74}, {6, 1, 76}, {7, 1, 69},
-      {8, 1, 81}, {9, 0.5, 79}, {9.5, 0.5, 76}, {10, 1, 84}, {11, 0.5, 81}, {11.5, 0.5, 79},
-      {12, 1, 76}, {13, 0.5, 74}, {13.5, 0.5, 76}, {14, 1.5, 74}, {15.5, 0.5, 67}};
+      {0, 1, 76},     {1, 0.5, 79},    {1.5, 0.5, 81}, {2, 1, 79},    {3, 0.5, 76},    {3.5, 0.5, 74}, {4, 1.5, 72},
+      {5.5, 0.5, 74}, {6, 1, 76},      {7, 1, 69},     {8, 1, 81},    {9, 0.5, 79},    {9.5, 0.5, 76}, {10, 1, 84},
+      {11, 0.5, 81},  {11.5, 0.5, 79}, {12, 1, 76},    {13, 0.5, 74}, {13.5, 0.5, 76}, {14, 1.5, 74},  {15.5, 0.5, 67}};
   for (const Note& n : melody) Mallet(tune, n.at * beat, n.held * beat, n.midi, 0.42);
   tune.Echo(0.75 * beat, 0.32, 2500.0);
 
@@ -458,7 +463,10 @@ std::vector<double> BattleLoop() {
   const double len = 32 * beat;
   Buffer drums(len, true), bass(len, true), arp(len, true), pads(len, true), lead(len, true);
 
-  struct Chord { int root; std::array<int, 3> tones; };
+  struct Chord {
+    int root;
+    std::array<int, 3> tones;
+  };
   const std::array<Chord, 4> chords{{{45, {0, 3, 7}}, {41, {0, 4, 7}}, {48, {0, 4, 7}}, {43, {0, 4, 7}}}};
 
   for (int bar = 0; bar < 8; ++bar) {
@@ -473,7 +481,7 @@ std::vector<double> BattleLoop() {
       Hat(drums, t0 + s16 * 0.25 * beat, g, 0.025, static_cast<std::uint32_t>(500 + bar * 16 + s16));
     }
     if (bar == 0) Hat(drums, t0, 0.35, 0.25, 77);  // open hat marks the top of the loop
-    if (bar == 7) {  // little fill into the loop point
+    if (bar == 7) {                                // little fill into the loop point
       for (int k = 0; k < 3; ++k)
         Snare(drums, t0 + 3.25 * beat + k * 0.25 * beat, 0.3 + 0.1 * k, static_cast<std::uint32_t>(400 + k));
     }
@@ -493,12 +501,14 @@ std::vector<double> BattleLoop() {
   }
   arp.Echo(0.75 * beat, 0.3, 3000.0);
 
-  struct Note { double at, held; int midi; };
-  const std::vector<Note> hook{
-      {16, 1, 76}, {17, 0.5, 74}, {17.5, 0.5, 72}, {18, 1, 74}, {19, 1, 76},
-      {20, 2, 72}, {22, 1.5, 69}, {23.5, 0.5, 72},
-      {24, 1, 79}, {25, 0.5, 76}, {25.5, 0.5, 79}, {26, 1, 81}, {27, 1, 79},
-      {28, 2.5, 74}, {30.5, 0.5, 71}, {31, 0.75, 74}};
+  struct Note {
+    double at, held;
+    int midi;
+  };
+  const std::vector<Note> hook{{16, 1, 76}, {17, 0.5, 74}, {17.5, 0.5, 72}, {18, 1, 74},
+                               {19, 1, 76}, {20, 2, 72},   {22, 1.5, 69},   {23.5, 0.5, 72},
+                               {24, 1, 79}, {25, 0.5, 76}, {25.5, 0.5, 79}, {26, 1, 81},
+                               {27, 1, 79}, {28, 2.5, 74}, {30.5, 0.5, 71}, {31, 0.75, 74}};
   for (const Note& n : hook) Lead(lead, n.at * beat, n.held * beat - 0.02, n.midi, 0.3);
   lead.Echo(0.5 * beat, 0.25, 2500.0);
 
@@ -595,14 +605,13 @@ std::vector<double> Item() {
 
 std::vector<double> Unlock() {
   Buffer b(1.35, false);
-  Brass(b, 0.0, 0.09, 67, 0.5);   // G4
-  Brass(b, 0.1, 0.09, 72, 0.5);   // C5
-  Brass(b, 0.2, 0.09, 76, 0.5);   // E5
+  Brass(b, 0.0, 0.09, 67, 0.5);  // G4
+  Brass(b, 0.1, 0.09, 72, 0.5);  // C5
+  Brass(b, 0.2, 0.09, 76, 0.5);  // E5
   for (int n : {72, 76, 79, 84}) Brass(b, 0.3, 0.7, n, 0.42);
   Kick(b, 0.3, 0.6, 0.6);
   const std::array<int, 4> sparkle{96, 100, 103, 108};
-  for (std::size_t i = 0; i < sparkle.size(); ++i)
-    Bell(b, 0.32 + 0.06 * static_cast<double>(i), sparkle[i], 0.12, 0.7);
+  for (std::size_t i = 0; i < sparkle.size(); ++i) Bell(b, 0.32 + 0.06 * static_cast<double>(i), sparkle[i], 0.12, 0.7);
   auto& s = b.Samples();
   Fade(s, 0.0005, 0.05);
   Master(s, -1.0, 1.2);
@@ -619,7 +628,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "synth: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
     return 1;
   }
-  struct Job { const char* name; std::function<std::vector<double>()> make; };
+  struct Job {
+    const char* name;
+    std::function<std::vector<double>()> make;
+  };
   const std::vector<Job> jobs{{"bgm_idle.wav", IdleLoop}, {"bgm_battle.wav", BattleLoop}, {"sfx_click.wav", Click},
                               {"sfx_tap.wav", Tap},       {"sfx_buy.wav", Buy},           {"sfx_item.wav", Item},
                               {"sfx_unlock.wav", Unlock}};

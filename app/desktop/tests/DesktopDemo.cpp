@@ -56,7 +56,8 @@ void BuildDemo() {
   canvas->AddComponent<engine::ui::Canvas>();
   canvas->AddComponent<engine::ui::CanvasScaler>()->referenceResolution = {540, 960};
   Node* corner = Node::Create("Corner", canvas);
-  auto* rect = corner->AddComponent<engine::ui::Rect>(engine::Vector2{0, 0}, engine::Vector2{0, 0}, engine::Vector2{100, 100});
+  auto* rect =
+      corner->AddComponent<engine::ui::Rect>(engine::Vector2{0, 0}, engine::Vector2{0, 0}, engine::Vector2{100, 100});
   rect->pivot = {0, 0};
   corner->AddComponent<engine::ui::Image>()->color = {0, 0, 1, 1};
   Node* title = Node::Create("Title", canvas);

@@ -37,7 +37,8 @@ void WriteWav(const fs::path& file, double seconds) {
   u16(16);
   out.write("data", 4);
   u32(samples * 2);
-  for (std::uint32_t i = 0; i < samples; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.05))));
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(1000 * std::sin(i * 0.05))));
 }
 
 class SdlMixerBackendTest : public ::testing::Test {
@@ -69,8 +70,8 @@ TEST(MixVolumeTest, ZeroToOneBecomesZeroTo128) {
     float in;
     int out;
   };
-  for (Case k : {Case{0, 0}, Case{1, 128}, Case{0.5f, 64}, Case{0.25f, 32}, Case{-1, 0}, Case{7, 128},
-                 Case{std::nanf(""), 0}})
+  for (Case k :
+       {Case{0, 0}, Case{1, 128}, Case{0.5f, 64}, Case{0.25f, 32}, Case{-1, 0}, Case{7, 128}, Case{std::nanf(""), 0}})
     EXPECT_EQ(SdlMixerBackend::ToMixVolume(k.in), k.out) << k.in;
 }
 

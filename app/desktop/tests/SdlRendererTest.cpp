@@ -75,7 +75,9 @@ class SdlRendererTest : public ::testing::Test {
     s.outputFormat = surface_->format->format;
     renderer_ = std::make_unique<SdlRenderer>(sdl_, s);
   }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(assets_ / rel, std::ios::binary) << text; }
+  void Write(const std::string& rel, const std::string& text) {
+    std::ofstream(assets_ / rel, std::ios::binary) << text;
+  }
 
   static engine::DrawView View(Vector2 center = {}, float ortho = 5, float rotation = 0, int sw = kW, int sh = kH) {
     engine::DrawView v;
@@ -170,9 +172,9 @@ TEST_F(SdlRendererTest, CanvasIsFlippedToTheTopLeftOriginAndStretchedToTheOutput
   for (const Case& k : {Case{kW, kH, {20, 10}, {20, 20}}, Case{kW / 2, kH / 2, {10, 5}, {10, 10}}}) {
     SCOPED_TRACE(k.screenW);
     Draw({Rect(DrawSpace::Canvas, k.center, k.size, {1, 0, 0, 1})}, View({}, 5, 0, k.screenW, k.screenH));
-    EXPECT_TRUE(Is(At(20, 90), {255, 0, 0}));   // near the bottom-left corner
+    EXPECT_TRUE(Is(At(20, 90), {255, 0, 0}));  // near the bottom-left corner
     EXPECT_TRUE(Is(At(11, 81), {255, 0, 0}));
-    EXPECT_TRUE(IsBackground(20, 10));           // not mirrored to the top
+    EXPECT_TRUE(IsBackground(20, 10));  // not mirrored to the top
     EXPECT_TRUE(IsBackground(32, 90));
   }
 }
@@ -274,7 +276,7 @@ TEST_F(SdlRendererTest, ColourAndOpacityTintTheSpriteAndBlendOverWhatIsBelow) {
   EXPECT_TRUE(Is(At(50, 50), {255, 128, 0}));
   EXPECT_TRUE(Is(At(150, 50), {128, 0, 128}));  // half blue over red
   EXPECT_TRUE(Is(At(135, 50), {255, 0, 0}));
-  EXPECT_TRUE(Is(At(100, 80), {64, 64, 64}));   // a quarter of white over black
+  EXPECT_TRUE(Is(At(100, 80), {64, 64, 64}));  // a quarter of white over black
 }
 
 TEST_F(SdlRendererTest, SvgIsRasterisedAtTheDrawnSizeOnceItHolds) {
@@ -309,7 +311,9 @@ TEST_F(SdlRendererTest, SvgIsRasterisedAtTheDrawnSizeOnceItHolds) {
 TEST_F(SdlRendererTest, EachSteadySizeOfOnePictureGetsItsExactRaster) {
   // One picture at two sizes that both hold (the same button, large and small), after one first-sight raster.
   const auto& stats = renderer_->Stats();
-  auto draw = [&] { Draw({Sprite("sprites/halves.svg", {50, 50}, {61, 61}), Sprite("sprites/halves.svg", {150, 50}, {37, 37})}); };
+  auto draw = [&] {
+    Draw({Sprite("sprites/halves.svg", {50, 50}, {61, 61}), Sprite("sprites/halves.svg", {150, 50}, {37, 37})});
+  };
   draw();
   for (int i = 1; i < SdlRenderer::kSettleFrames; ++i) draw();
   EXPECT_EQ(stats.rasterisations, 1 + 1 + 1);  // the first exact one, the other's bucket, the other's exact one
@@ -441,7 +445,8 @@ TEST_F(SdlRendererTest, DrawingOnlyWhatChangedLooksTheSameAsDrawingEverything) {
     dot.center = at;
     add("slid over a scaled picture", {sky, halves, label, dot, box});
   }
-  for (int i = 0; i < SdlRenderer::kSettleFrames; ++i) add("held until the exact raster comes", {sky, halves, label, dot, box});
+  for (int i = 0; i < SdlRenderer::kSettleFrames; ++i)
+    add("held until the exact raster comes", {sky, halves, label, dot, box});
   label.text = "Hey";
   box.color.a = 0;
   add("new text, box gone", {sky, halves, label, box, dot});

@@ -74,7 +74,9 @@ TEST(WindowNotificationsTest, WindowChangesBecomeNotificationsInOrderAndOnlyOnce
   };
   const Case cases[] = {
       {"minimise", {Window(SDL_WINDOWEVENT_MINIMIZED)}, V{"unfocus", "pause"}},
-      {"minimise also hides", {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_HIDDEN)}, V{"unfocus", "pause"}},
+      {"minimise also hides",
+       {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_HIDDEN)},
+       V{"unfocus", "pause"}},
       {"minimise and restore",
        {Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED), Window(SDL_WINDOWEVENT_SHOWN)},
        V{"unfocus", "pause", "focus", "resume"}},
@@ -82,7 +84,8 @@ TEST(WindowNotificationsTest, WindowChangesBecomeNotificationsInOrderAndOnlyOnce
        {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_MINIMIZED), Window(SDL_WINDOWEVENT_RESTORED),
         Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
        V{"unfocus", "pause", "focus", "resume"}},
-      {"another window takes focus", {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
+      {"another window takes focus",
+       {Window(SDL_WINDOWEVENT_FOCUS_LOST), Window(SDL_WINDOWEVENT_FOCUS_GAINED)},
        V{"unfocus", "focus"}},
       {"shown at launch", {Window(SDL_WINDOWEVENT_SHOWN), Window(SDL_WINDOWEVENT_FOCUS_GAINED)}, V{}},
       {"close button", {Window(SDL_WINDOWEVENT_CLOSE), Quit()}, V{"quit"}},
@@ -123,10 +126,10 @@ TEST(WindowPointsTest, PointsBecomeBottomLeftPixels) {
     engine::Vector2 expected;
   };
   const Case cases[] = {
-      {540, 960, 540, 960, 0, 0, {0.5f, 959.5f}},         // top-left point
-      {540, 960, 540, 960, 539, 959, {539.5f, 0.5f}},     // bottom-right point
+      {540, 960, 540, 960, 0, 0, {0.5f, 959.5f}},      // top-left point
+      {540, 960, 540, 960, 539, 959, {539.5f, 0.5f}},  // bottom-right point
       {540, 960, 540, 960, 270, 480, {270.5f, 479.5f}},
-      {270, 480, 540, 960, 10, 20, {21, 919}},            // two pixels a point
+      {270, 480, 540, 960, 10, 20, {21, 919}},  // two pixels a point
       {270, 480, 540, 960, 0, 479, {1, 1}},
   };
   for (const Case& k : cases) {

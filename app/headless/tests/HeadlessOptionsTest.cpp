@@ -16,8 +16,8 @@ TEST(HeadlessOptionsTest, ReadsEverySwitch) {
   HeadlessOptions o;
   std::string error;
   ASSERT_TRUE(ParseHeadlessOptions({"--seconds", "600", "--taps-per-second=12.5", "--seed", "4294967295", "--buy",
-                                    "none", "--open=skins", "--screenshot", "shot.PNG", "--report=r.json",
-                                    "--data-dir", "/tmp/d", "--assets", "/a", "--size", "720x1280", "--start-from=/s"},
+                                    "none", "--open=skins", "--screenshot", "shot.PNG", "--report=r.json", "--data-dir",
+                                    "/tmp/d", "--assets", "/a", "--size", "720x1280", "--start-from=/s"},
                                    o, error))
       << error;
   EXPECT_DOUBLE_EQ(o.seconds, 600);

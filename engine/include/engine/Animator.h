@@ -34,14 +34,14 @@ struct ScaleKey {
 
 struct AnimatorState {
   std::string name;
-  float length = 0;                 // seconds; with `loop` the keys repeat every `length`
+  float length = 0;  // seconds; with `loop` the keys repeat every `length`
   bool loop = false;
   std::string exitTo;               // where the state goes once `length` has passed (empty: it stays)
   std::vector<ScaleKey> scaleKeys;  // in time order; none: the state leaves the scale alone
 };
 
 struct AnimatorTransition {
-  std::string from;     // a state name, or "*" for any state
+  std::string from;  // a state name, or "*" for any state
   std::string trigger;
   std::string to;
 };

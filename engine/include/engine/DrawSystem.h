@@ -40,10 +40,10 @@ class DrawContributor {
 
 // How the world is shown this frame: what the main camera sees and the screen it fills.
 struct DrawView {
-  bool hasCamera = false;       // without a camera the world is drawn as if seen by a default one
-  Vector2 center{};             // world point at the middle of the screen
-  float orthographicSize = 5;   // half the view's height in world units
-  float rotation = 0;           // the camera's rotation about z, degrees
+  bool hasCamera = false;      // without a camera the world is drawn as if seen by a default one
+  Vector2 center{};            // world point at the middle of the screen
+  float orthographicSize = 5;  // half the view's height in world units
+  float rotation = 0;          // the camera's rotation about z, degrees
   Color background = Color::Black();
   int screenWidth = 0;
   int screenHeight = 0;

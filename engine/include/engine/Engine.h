@@ -39,8 +39,8 @@ class TweenManager;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void Input() {}  // step 2
-  virtual void Draw() {}   // step 6
+  virtual void Input() {}                  // step 2
+  virtual void Draw() {}                   // step 6
   virtual int Order() const { return 0; }  // lower runs first within a step
 };
 

@@ -49,7 +49,9 @@ inline Vector3 Normalized(Vector3 v) {
 }
 
 template <class T>
-constexpr T Lerp(T a, T b, float t) { return a + (b - a) * t; }
+constexpr T Lerp(T a, T b, float t) {
+  return a + (b - a) * t;
+}
 
 // A unit quaternion (x, y, z, w).
 struct Quaternion {

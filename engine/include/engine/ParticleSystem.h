@@ -56,17 +56,17 @@ class ParticleSystem : public Renderer {
   void Simulate(float deltaSeconds);
   void AddDrawCommands(DrawList& list) const override;
 
-  float duration = 1;                  // seconds per cycle
+  float duration = 1;  // seconds per cycle
   bool loop = false;
   bool playOnEnable = true;
-  int burstCount = 12;                 // particles per burst (at most kMaxBurst)
+  int burstCount = 12;                   // particles per burst (at most kMaxBurst)
   FloatRange startLifetime{0.5f, 1.0f};  // seconds
   FloatRange startSpeed{1.0f, 3.0f};     // world units per second
   FloatRange startSize{0.1f, 0.2f};      // world units, before the node's scale
   Color startColor = Color::White();
-  bool fadeOut = true;                 // alpha falls to 0 over each particle's life
-  float gravity = 0;                   // world units per second², pulling down
-  Sprite sprite;                       // empty: particles are drawn as rectangles
+  bool fadeOut = true;  // alpha falls to 0 over each particle's life
+  float gravity = 0;    // world units per second², pulling down
+  Sprite sprite;        // empty: particles are drawn as rectangles
 
   static constexpr int kMaxBurst = 10000;
 

@@ -19,12 +19,23 @@ namespace engine::tween {
 
 enum class Ease {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
-  InElastic, OutElastic,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
+  InElastic,
+  OutElastic,
 };
 constexpr Ease kDefaultEase = Ease::OutQuad;
 float Evaluate(Ease ease, float t);
@@ -38,21 +49,45 @@ class Tween : public std::enable_shared_from_this<Tween> {
  public:
   virtual ~Tween() = default;
 
-  Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
+  Tween& SetEase(Ease ease) {
+    ease_ = ease;
+    return *this;
+  }
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart) {
     loops_ = loops == 0 ? 1 : loops;
     loopType_ = type;
     return *this;
   }
-  Tween& SetDelay(float seconds) { delay_ = seconds > 0 ? seconds : 0; return *this; }
+  Tween& SetDelay(float seconds) {
+    delay_ = seconds > 0 ? seconds : 0;
+    return *this;
+  }
   // true: unscaled (real) time, unaffected by the time scale.
-  Tween& SetUpdate(bool unscaled) { unscaled_ = unscaled; return *this; }
+  Tween& SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+  }
   Tween& SetTarget(const Object* target);
-  Tween& SetAutoKill(bool autoKill) { autoKill_ = autoKill; return *this; }
-  Tween& OnComplete(std::function<void()> call) { onComplete_ = std::move(call); return *this; }
-  Tween& OnUpdate(std::function<void()> call) { onUpdate_ = std::move(call); return *this; }
-  Tween& Pause() { playing_ = false; return *this; }
-  Tween& Play() { if (!killed_) playing_ = true; return *this; }
+  Tween& SetAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return *this;
+  }
+  Tween& OnComplete(std::function<void()> call) {
+    onComplete_ = std::move(call);
+    return *this;
+  }
+  Tween& OnUpdate(std::function<void()> call) {
+    onUpdate_ = std::move(call);
+    return *this;
+  }
+  Tween& Pause() {
+    playing_ = false;
+    return *this;
+  }
+  Tween& Play() {
+    if (!killed_) playing_ = true;
+    return *this;
+  }
 
   // Stops the tween. With complete, it first jumps to its end and runs its completion.
   void Kill(bool complete = false);
@@ -116,7 +151,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
 };
 
 template <class T>
-T LerpValue(const T& a, const T& b, float t) { return Lerp(a, b, t); }
+T LerpValue(const T& a, const T& b, float t) {
+  return Lerp(a, b, t);
+}
 template <>
 inline int LerpValue<int>(const int& a, const int& b, float t) {
   return static_cast<int>(std::lround(a + (b - a) * static_cast<double>(t)));
@@ -196,8 +233,8 @@ class TweenManager {
 // --- making tweens (all start playing in the next frame)
 template <class T>
 std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
-std::shared_ptr<ValueTween<float>> ToFloat(std::function<float()> getter, std::function<void(float)> setter,
-                                           float end, float duration);
+std::shared_ptr<ValueTween<float>> ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
+                                           float duration);
 std::shared_ptr<ValueTween<int>> ToInt(std::function<int()> getter, std::function<void(int)> setter, int end,
                                        float duration);
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration);

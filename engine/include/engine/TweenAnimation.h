@@ -27,8 +27,8 @@ class TweenAnimation : public Component {
   tween::Ease ease = tween::kDefaultEase;
   int loops = 1;
   tween::LoopType loopType = tween::LoopType::Restart;
-  bool isFrom = false;      // tween from endValue to the value the node had
-  bool autoPlay = true;     // starts by itself when first active
+  bool isFrom = false;   // tween from endValue to the value the node had
+  bool autoPlay = true;  // starts by itself when first active
   bool ignoreTimeScale = false;
   std::function<void()> onComplete;
 

@@ -23,7 +23,7 @@ struct DesktopOptions {
 // `out` then holds the defaults plus whatever was read before the fault.
 bool ParseDesktopOptions(const std::vector<std::string>& args, DesktopOptions& out, std::string& error);
 
-// The usage text printed by --help.
+// The usage text printed by --help, generated from the option definitions (one function per group in the .cpp).
 std::string DesktopUsage();
 
 }  // namespace desktop

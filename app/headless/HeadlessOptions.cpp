@@ -1,28 +1,13 @@
 #include "app/headless/HeadlessOptions.h"
 
-#include "app/desktop/CommandLine.h"
-
 #include <algorithm>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <string_view>
+
+#include "app/cli/CommandLine.h"
 
 namespace headless {
 namespace {
-
-using desktop::ParseSize;
-using desktop::ParseWhole;
-
-bool ParseNumber(std::string_view text, double minValue, double maxValue, double& out) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value < minValue ||
-      value > maxValue)
-    return false;
-  out = value;
-  return true;
-}
 
 bool EndsWithPng(std::string_view path) {
   if (path.size() < 5) return false;  // a name before the extension
@@ -32,120 +17,117 @@ bool EndsWithPng(std::string_view path) {
   return ext == ".png";
 }
 
+// How long the run lasts and what drives its randomness.
+void AddRunOptions(CLI::App& app, HeadlessOptions& o) {
+  const std::string group = "Run";
+  cli::Value(app, "--seconds", "S", "simulated play time in seconds (default 60)", group, [&o](const std::string& v) {
+    if (cli::ParseNumber(v, 0, kMaxSeconds, o.seconds) && o.seconds > 0) return std::string();
+    return "--seconds wants a number of seconds above 0 and at most 1000000, not '" + v + "'";
+  });
+  cli::Value(app, "--seed", "K", "seed of the game's random source (default 1; 0 seeds it from the clock)", group,
+             [&o](const std::string& v) {
+               std::uint64_t seed = 0;
+               if (!cli::ParseWhole(v, 4294967295u, seed))
+                 return "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+               o.seed = static_cast<std::uint32_t>(seed);
+               return std::string();
+             });
+}
+
+// What the automatic player does.
+void AddPlayerOptions(CLI::App& app, HeadlessOptions& o) {
+  const std::string group = "Player";
+  cli::Value(app, "--taps-per-second", "N", "how fast the player taps the target, 0 to 30 (default 5)", group,
+             [&o](const std::string& v) {
+               if (cli::ParseNumber(v, 0, kMaxTapsPerSecond, o.tapsPerSecond)) return std::string();
+               return "--taps-per-second wants a number from 0 to 30 (a tap takes two frames), not '" + v + "'";
+             });
+  cli::Value(app, "--buy", "RULE",
+             "cheapest: whenever the cheapest shop item is affordable, open the shop, buy it\n"
+             "and close the shop, following the tutorial's hand (default);\n"
+             "none: never buy and ignore the tutorial (its hand stops the taps at the first\n"
+             "item's price)",
+             group, [&o](const std::string& v) {
+               if (v == "cheapest") {
+                 o.buy = BuyRule::Cheapest;
+               } else if (v == "none") {
+                 o.buy = BuyRule::None;
+               } else {
+                 return "--buy wants cheapest or none, not '" + v + "'";
+               }
+               return std::string();
+             });
+  cli::Value(app, "--open", "SCREEN",
+             "shop, skins or settings: open that screen through its HUD button a second before\n"
+             "the end, so the screenshot shows it",
+             group, [&o](const std::string& v) {
+               if (v == "shop") {
+                 o.open = OpenScreen::Shop;
+               } else if (v == "skins") {
+                 o.open = OpenScreen::Skins;
+               } else if (v == "settings") {
+                 o.open = OpenScreen::Settings;
+               } else {
+                 return "--open wants shop, skins or settings, not '" + v + "'";
+               }
+               return std::string();
+             });
+}
+
+// What the run leaves behind and how big its screen is.
+void AddOutputOptions(CLI::App& app, HeadlessOptions& o) {
+  const std::string group = "Output";
+  cli::Value(app, "--screenshot", "FILE", "draw the last frame with SDL's software renderer and write it as a PNG",
+             group, [&o](const std::string& v) {
+               if (!EndsWithPng(v)) return "--screenshot wants a file name ending in .png, not '" + v + "'";
+               o.screenshot = v;
+               return std::string();
+             });
+  cli::Text(app, "--report", o.report, "FILE", "write the report as JSON", group);
+  cli::Size(app, o.width, o.height, "screen size in pixels (default 540x960)", group);
+}
+
+// Where the save and the content come from.
+void AddFileOptions(CLI::App& app, HeadlessOptions& o) {
+  const std::string group = "Files";
+  cli::Text(app, "--data-dir", o.dataDir, "DIR",
+            "play on the save file in DIR (made if missing; saved at the end) instead of a\n"
+            "fresh store in memory",
+            group);
+  cli::Text(app, "--start-from", o.startFrom, "DIR",
+            "start the in-memory store from a copy of the save file in DIR (DIR is only\n"
+            "read; runs from the same save repeat)",
+            group);
+  cli::Text(app, "--assets", o.assetDir, "DIR", "read content from DIR", group);
+}
+
+void DefineHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
+  cli::Prepare(app, "A bad option or value prints one line and exits with status 2.");
+  AddRunOptions(app, o);
+  AddPlayerOptions(app, o);
+  AddOutputOptions(app, o);
+  AddFileOptions(app, o);
+  cli::Switch(app, "-h,--help", o.help, "this text", "Other");
+}
+
+const char* const kDescription =
+    "Plays the real game without a window, on a fixed 60 fps step as fast as the machine goes, with an\n"
+    "automatic player, and prints a report. By default the run starts from a fresh save kept in memory, so\n"
+    "two runs with the same options play the same game.";
+
 }  // namespace
 
 bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error) {
-  desktop::ArgReader reader(args);
-  auto takeValue = [&](std::string& dest) { return reader.TakeValue(dest, error); };
-  while (reader.Next()) {
-    const std::string& name = reader.Name();
-    const std::string& a = reader.Arg();
-    const bool inlineValue = reader.HasInlineValue();
-    auto noValue = [&] {
-      if (!inlineValue) return true;
-      error = name + " takes no value";
-      return false;
-    };
-
-    std::string v;
-    if (name == "--help" || name == "-h") {
-      if (!noValue()) return false;
-      out.help = true;
-    } else if (name == "--seconds") {
-      if (!takeValue(v)) return false;
-      if (!ParseNumber(v, 0, kMaxSeconds, out.seconds) || out.seconds <= 0) {
-        error = "--seconds wants a number of seconds above 0 and at most 1000000, not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--taps-per-second") {
-      if (!takeValue(v)) return false;
-      if (!ParseNumber(v, 0, kMaxTapsPerSecond, out.tapsPerSecond)) {
-        error = "--taps-per-second wants a number from 0 to 30 (a tap takes two frames), not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--seed") {
-      if (!takeValue(v)) return false;
-      std::uint64_t seed = 0;
-      if (!ParseWhole(v, 4294967295u, seed)) {
-        error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
-        return false;
-      }
-      out.seed = static_cast<std::uint32_t>(seed);
-    } else if (name == "--buy") {
-      if (!takeValue(v)) return false;
-      if (v == "cheapest") {
-        out.buy = BuyRule::Cheapest;
-      } else if (v == "none") {
-        out.buy = BuyRule::None;
-      } else {
-        error = "--buy wants cheapest or none, not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--open") {
-      if (!takeValue(v)) return false;
-      if (v == "shop") {
-        out.open = OpenScreen::Shop;
-      } else if (v == "skins") {
-        out.open = OpenScreen::Skins;
-      } else if (v == "settings") {
-        out.open = OpenScreen::Settings;
-      } else {
-        error = "--open wants shop, skins or settings, not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--screenshot") {
-      if (!takeValue(v)) return false;
-      if (!EndsWithPng(v)) {
-        error = "--screenshot wants a file name ending in .png, not '" + v + "'";
-        return false;
-      }
-      out.screenshot = v;
-    } else if (name == "--report") {
-      if (!takeValue(out.report)) return false;
-    } else if (name == "--data-dir") {
-      if (!takeValue(out.dataDir)) return false;
-    } else if (name == "--start-from") {
-      if (!takeValue(out.startFrom)) return false;
-    } else if (name == "--assets") {
-      if (!takeValue(out.assetDir)) return false;
-    } else if (name == "--size") {
-      if (!takeValue(v)) return false;
-      if (!ParseSize(v, out.width, out.height)) {
-        error = "--size wants WIDTHxHEIGHT with sides of 64..8192, not '" + v + "'";
-        return false;
-      }
-    } else {
-      error = "unknown option '" + a + "' for --headless (try --headless --help)";
-      return false;
-    }
-  }
-  return true;
+  CLI::App app(kDescription, "tapgame --headless");
+  DefineHeadlessOptions(app, out);
+  return cli::Parse(app, args, " for --headless (try --headless --help)", error);
 }
 
 std::string HeadlessUsage() {
-  return "usage: tapgame --headless [options]\n"
-         "Plays the real game without a window, on a fixed 60 fps step as fast as the machine goes, with an\n"
-         "automatic player, and prints a report. By default the run starts from a fresh save kept in memory, so\n"
-         "two runs with the same options play the same game.\n"
-         "  --seconds S           simulated play time in seconds (default 60)\n"
-         "  --taps-per-second N   how fast the player taps the target, 0 to 30 (default 5)\n"
-         "  --seed K              seed of the game's random source (default 1; 0 seeds it from the clock)\n"
-         "  --buy RULE            cheapest: whenever the cheapest shop item is affordable, open the shop, buy it\n"
-         "                        and close the shop, following the tutorial's hand (default);\n"
-         "                        none: never buy and ignore the tutorial (its hand stops the taps at the first\n"
-         "                        item's price)\n"
-         "  --open SCREEN         shop, skins or settings: open that screen through its HUD button a second before\n"
-         "                        the end, so the screenshot shows it\n"
-         "  --screenshot FILE     draw the last frame with SDL's software renderer and write it as a PNG\n"
-         "  --report FILE         write the report as JSON\n"
-         "  --data-dir DIR        play on the save file in DIR (made if missing; saved at the end) instead of a\n"
-         "                        fresh store in memory\n"
-         "  --start-from DIR      start the in-memory store from a copy of the save file in DIR (DIR is only\n"
-         "                        read; runs from the same save repeat)\n"
-         "  --assets DIR          read content from DIR\n"
-         "  --size WxH            screen size in pixels (default 540x960)\n"
-         "  --help                this text\n"
-         "A bad option or value prints one line and exits with status 2.\n";
+  HeadlessOptions unused;
+  CLI::App app(kDescription, "tapgame --headless");
+  DefineHeadlessOptions(app, unused);
+  return app.help();
 }
 
 const char* BuyRuleName(BuyRule rule) { return rule == BuyRule::Cheapest ? "cheapest" : "none"; }

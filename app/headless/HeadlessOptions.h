@@ -40,7 +40,7 @@ inline constexpr double kMaxSeconds = 1'000'000;
 // in `error` for an unknown switch, a missing value or a value out of range.
 bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error);
 
-// The --help text of the headless run.
+// The --help text of the headless run, generated from the option definitions (one function per group in the .cpp).
 std::string HeadlessUsage();
 
 const char* BuyRuleName(BuyRule rule);

@@ -37,6 +37,24 @@ TEST(DesktopOptionsTest, HeadlessTakesTheRestOfTheLine) {
   EXPECT_EQ(o.headlessArgs, (std::vector<std::string>{"--seconds", "5", "--whatever"}));
 }
 
+TEST(DesktopOptionsTest, TheLastOfARepeatedSwitchWins) {
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseDesktopOptions({"--frames", "3", "--frames=7"}, o, error)) << error;
+  EXPECT_EQ(o.frames, 7);
+}
+
+TEST(DesktopOptionsTest, HelpNamesEverySwitch) {
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseDesktopOptions({"-h"}, o, error));
+  EXPECT_TRUE(o.help);
+  const std::string usage = DesktopUsage();
+  for (const char* flag :
+       {"--size", "--frames", "--screenshot", "--print-startup", "--data-dir", "--assets", "--headless", "--help"})
+    EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
 TEST(DesktopOptionsTest, FaultsAreNamed) {
   struct Case {
     std::vector<std::string> args;
@@ -54,6 +72,8 @@ TEST(DesktopOptionsTest, FaultsAreNamed) {
       {{"--data-dir="}, "--data-dir needs a value"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"stray"}, "unknown option 'stray'"},
+      {{"--print-startup=yes"}, "--print-startup takes no value"},
+      {{"--data-dir", "--headless"}, "--data-dir needs a value"},  // --headless always starts the headless line
   };
   for (const Case& k : cases) {
     DesktopOptions o;

@@ -276,6 +276,16 @@ std::string ObjectReader::Text(const char* field, bool nonEmpty) {
   return s;
 }
 
+bool ObjectReader::Bool(const char* field) {
+  const engine::Json* v = Field(field);
+  if (!v) return false;
+  if (!v->is_boolean()) {
+    context_->Fail(PathOf(field), "must be true or false, got " + Quote(*v));
+    return false;
+  }
+  return v->get<bool>();
+}
+
 std::int32_t ObjectReader::Choice(const char* field, std::initializer_list<const char*> names) {
   const engine::Json* v = Field(field);
   if (!v) return 0;

@@ -62,6 +62,8 @@ class ObjectReader {
   std::string Asset(const char* field, const char* folder, const char* extension);
   // A text; with nonEmpty an empty (or blank-only) text is refused.
   std::string Text(const char* field, bool nonEmpty);
+  // true or false.
+  bool Bool(const char* field);
   // One of the given names; returns its position in the list.
   std::int32_t Choice(const char* field, std::initializer_list<const char*> names);
   // Like Asset, or null for "none" (an empty result).

@@ -11,6 +11,7 @@
 #include "app/headless/HeadlessRunner.h"
 #include "engine/Engine.h"
 #include "engine/FilePrefsBackend.h"
+#include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -43,8 +44,9 @@ int main(int argc, char** argv) {
   }
 
   engine::EngineOptions engineOptions;
-  engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(
-      options.dataDir.empty() ? engine::FilePrefsBackend::DefaultFolder() : std::filesystem::path(options.dataDir));
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? engine::FilePrefsBackend::DefaultFolder() : std::filesystem::path(options.dataDir);
+  engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(dataDir);
   engineOptions.assetDir = options.assetDir;
   engine::Engine engine(std::move(engineOptions));
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
     return 1;
   }
+  app::KeepSdkRecordsIn(dataDir.string());
   desktop::DesktopApp window(engine, options, launched);
   if (!window.Open(error)) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());

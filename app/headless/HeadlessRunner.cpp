@@ -22,6 +22,7 @@
 #include "game/Managers/UIManager.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/content/GameContent.h"
+#include "app/content/SdkSimulation.h"
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
 #include "engine/DrawSystem.h"
@@ -167,6 +168,7 @@ bool HeadlessRunner::Run(std::string& error) {
   engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
 
   if (!app::RegisterGame(engine, &error)) return false;
+  if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
   auto content = app::LoadGameContent(engine.AssetDir(), &error);
   if (!content) return false;
   std::int64_t cheapest = -1;

@@ -13,6 +13,7 @@
 #include "services/Managers/RemoteConfig.h"
 #include "app/content/Art.h"
 #include "app/content/GameContent.h"
+#include "app/content/SdkSimulation.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
@@ -100,6 +101,9 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   }
   auto content = LoadGameContent(engine.AssetDir(), error);
   if (!content) return false;
+  auto sdkSimulation = LoadSdkSimulation(engine.AssetDir(), error);
+  if (!sdkSimulation) return false;
+  ApplySdkSimulation(*sdkSimulation);
   // A launch starts from the compiled-in ad flags.
   RemoteConfig::ResetToDefaults();
   auto scene = std::make_shared<const SceneContent>(std::move(content->scene));

@@ -20,7 +20,7 @@ engine::Json GameJson(const std::string& file) { return engine::Json::parse(appt
 
 struct Broken {
   const char* name;
-  const char* file;                         // "levels.json" or "scene.json"
+  const char* file;                         // "levels.json", "scene.json", "sdk_simulation.json" ...
   std::function<void(engine::Json&)> edit;  // applied to the game's own file
   const char* text = nullptr;               // or the file's whole text (nullptr: use edit; "" with remove: no file)
   bool remove = false;
@@ -101,6 +101,14 @@ TEST(ContentTest, AFaultyFileStopsRegistrationWithOneLineNamingFileAndField) {
        "floatingText.fadeAfter: must be below 0.7"},
       {"unknown top-level field", "scene.json", [](J& j) { j["timeAutoclick"] = 30; }, nullptr, false,
        "timeAutoclick: unknown field"},
+      {"no simulation file", "sdk_simulation.json", nullptr, "", true, "file is missing"},
+      {"simulation not an object", "sdk_simulation.json", nullptr, "[1]", false, "must be an object"},
+      {"unknown simulation section", "sdk_simulation.json", [](J& j) { j["medaition"] = J::object(); }, nullptr,
+       false, "medaition: is not a section of the simulation"},
+      {"missing simulation section", "sdk_simulation.json", [](J& j) { j.erase("social"); }, nullptr, false,
+       "social: is missing"},
+      {"text for a switch", "sdk_simulation.json", [](J& j) { j["social"]["initSucceeds"] = "yes"; }, nullptr, false,
+       "social.initSucceeds: must be true or false"},
   };
   for (const Broken& c : cases) {
     SCOPED_TRACE(c.name);

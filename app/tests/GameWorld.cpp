@@ -54,8 +54,12 @@ std::string ReadGameAsset(const std::string& relative) {
 }
 
 void CopyGameData(const TempDir& dir) {
-  for (const char* file : {"data/levels.json", "data/scene.json", "data/shop.json"})
-    dir.Write(file, ReadGameAsset(file));
+  // Every data file the game reads, whichever files later content adds.
+  for (const auto& entry : std::filesystem::directory_iterator(GameAssetDir() + "/data"))
+    if (entry.path().extension() == ".json") {
+      const std::string file = "data/" + entry.path().filename().string();
+      dir.Write(file, ReadGameAsset(file));
+    }
 }
 
 std::string SilentWav(float seconds) {

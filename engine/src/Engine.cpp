@@ -59,8 +59,9 @@ std::string DefaultAssetDir() {
 Engine::Engine(EngineOptions options)
     : assetDir_(options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
-      random_(options.seed ? options.seed
-                           : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      seed_(options.seed ? options.seed
+                         : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
+      random_(seed_),
       tweens_(std::make_unique<tween::TweenManager>()) {
   previous_ = g_current;
   g_current = this;
@@ -132,6 +133,11 @@ void Engine::Tick(double realSeconds) {
   // 4. routines, named calls, delayed destroys
   RunRoutines(false);
   RunInvokes();
+  {
+    Scratch<EngineSystem*> order;
+    order->assign(systemOrder_.begin(), systemOrder_.end());
+    for (auto* s : *order) s->Routines();
+  }
   for (std::size_t i = 0; i < delayedDestroys_.size();) {
     auto& d = delayedDestroys_[i];
     if (!d.token->object) {

@@ -53,6 +53,10 @@ void InputSystem::Input() {
   pending_ = std::move(later);
 }
 
+void InputSystem::CancelTouches() {
+  for (auto& t : touches_) t.phase = TouchPhase::Canceled;
+}
+
 int Input::TouchCount() { return static_cast<int>(System().Touches().size()); }
 Touch Input::GetTouch(int index) {
   auto& t = System().Touches();

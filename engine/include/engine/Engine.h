@@ -5,7 +5,7 @@
 //   1. time advances (scaled delta = real × time scale, no clamping)
 //   2. input systems
 //   3. pending OnStarts, then OnUpdate of live components in scene order
-//   4. routines whose wait is over; named delayed calls; delayed destroys come due
+//   4. routines whose wait is over; named delayed calls; systems' Routines() step; delayed destroys come due
 //   5. tweens (scaled and unscaled)
 //   6. draw systems build the draw list
 //   7. end-of-frame waits resume
@@ -40,6 +40,7 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void Input() {}                  // step 2
+  virtual void Routines() {}               // step 4, after routines and named calls (queued SDK callbacks)
   virtual void Draw() {}                   // step 6
   virtual int Order() const { return 0; }  // lower runs first within a step
 };
@@ -95,6 +96,8 @@ class Engine {
   TimeState& Time() { return time_; }
   PrefStore& GetPrefs() { return *prefs_; }
   RandomSource& GetRandom() { return random_; }
+  // The seed the random source started from (the clock's when none was given), for other seeded streams.
+  std::uint32_t Seed() const { return seed_; }
   const Clock& GetClock() const { return *clock_; }
   tween::TweenManager& Tweens() { return *tweens_; }
   const std::string& AssetDir() const { return assetDir_; }
@@ -212,6 +215,7 @@ class Engine {
   std::string assetDir_;
   std::unique_ptr<Clock> clock_;
   std::unique_ptr<PrefStore> prefs_;
+  std::uint32_t seed_ = 1;
   RandomSource random_;
   std::unique_ptr<tween::TweenManager> tweens_;
 

@@ -25,6 +25,9 @@ class InputSystem : public EngineSystem {
   void FingerUp(int fingerId, Vector2 screenPos);
 
   const std::vector<Touch>& Touches() const { return touches_; }
+  // Turns every touch of this frame into a cancelled one, so later input steps and the game see no press
+  // (a full-screen overlay that takes the fingers). The fingers are forgotten from the next frame on.
+  void CancelTouches();
   void Input() override;
   int Order() const override { return -100; }  // before UI events
 

@@ -35,12 +35,21 @@ void EventDispatcher::ClearAll() { Dictionary().clear(); }
 
 bool EventDispatcher::HasEntry(const EventType& eventType) { return FindEntry(eventType.Id()) != nullptr; }
 
-std::size_t EventDispatcher::EntryCount() { return Dictionary().size(); }
+std::size_t EventDispatcher::EntryCount() {
+  std::erase_if(Dictionary(), [](const auto& entry) { return entry.second.Empty(); });
+  return Dictionary().size();
+}
 
+// An entry whose handlers all died with their owners counts as gone, like one whose last handler was removed.
 EventDispatcher::Entry* EventDispatcher::FindEntry(std::type_index id) {
   auto& dictionary = Dictionary();
   auto it = dictionary.find(id);
-  return it == dictionary.end() ? nullptr : &it->second;
+  if (it == dictionary.end()) return nullptr;
+  if (it->second.Empty()) {
+    dictionary.erase(it);
+    return nullptr;
+  }
+  return &it->second;
 }
 
 EventDispatcher::Entry& EventDispatcher::MakeEntry(std::type_index id) { return Dictionary()[id]; }

@@ -24,12 +24,12 @@ void FloatingText::OnCreate() {
                              (spawnScreen_.y - parent.rect.y) / parent.unit.y};
 
   const float startY = rect_->anchoredPosition.y;
-  engine::tween::ToFloat([this, startY] { return rect_ ? rect_->anchoredPosition.y : startY; },
-                         [this](float y) {
-                           if (rect_) rect_->anchoredPosition.y = y;
-                         },
-                         startY + rise, life)
-      ->SetTarget(this);
+  engine::tween::ToFloat(
+      this, [this, startY] { return rect_ ? rect_->anchoredPosition.y : startY; },
+      [this](float y) {
+        if (rect_) rect_->anchoredPosition.y = y;
+      },
+      startY + rise, life);
   if (auto* label = GetNode()->GetComponentInChildren<engine::ui::Label>(true))
     engine::tween::FadeTo(label, 0, life > fadeAfter ? life - fadeAfter : 0.01f)->SetDelay(fadeAfter);
 }

@@ -15,6 +15,20 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+// Every engine that lives, oldest first (the dormant stand-in is never among them).
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> live;
+  return live;
+}
+bool IsLive(const Engine* e) {
+  const auto& live = LiveEngines();
+  return e && std::find(live.begin(), live.end(), e) != live.end();
+}
+Engine* NewestLive() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+
+// Hooks and destroy passes that may make more of the same (an OnDestroy that builds a node) are repeated at most
+// this often when the engine ends; whatever is left after that is freed without hooks.
+constexpr int kTeardownPasses = 4;
 
 // A routine or call resumes in a later frame than the one it was suspended in.
 constexpr double kTimeSlack = 1e-6;
@@ -63,7 +77,7 @@ Engine::Engine(EngineOptions options)
                          : static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())),
       random_(seed_),
       tweens_(std::make_unique<tween::TweenManager>()) {
-  previous_ = g_current;
+  LiveEngines().push_back(this);
   g_current = this;
   prefs_ = std::make_unique<PrefStore>(std::move(options.prefsBackend));
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
@@ -72,32 +86,79 @@ Engine::Engine(EngineOptions options)
   Application::ResetForTests();
 }
 
+Engine::Engine(EngineOptions options, Dormant)
+    : assetDir_(options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
+      clock_(std::make_unique<SystemClock>()),
+      random_(1),
+      tweens_(std::make_unique<tween::TweenManager>()) {
+  prefs_ = std::make_unique<PrefStore>(nullptr);
+  scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
+  scenes_.push_back(std::make_unique<Scene>("Main"));
+  activeScene_ = scenes_.back().get();
+}
+
 Engine::~Engine() {
-  Engine* saved = g_current;
-  g_current = this;
-  // Routine frames first: their locals may point at components.
-  for (auto& r : routines_) {
-    r->done = true;
-    if (r->handle) r->handle.destroy();
-    r->handle = nullptr;
+  {
+    CurrentEngineScope scope(*this);
+    endingEngine_ = true;
+    // The same destroy path as a scene unload (OnDisable, then OnDestroy, in tree order), so components take
+    // their handlers out of process-wide lists before they are freed.
+    DestroyAllScenes();
+    // Routine frames next: their locals may point at components.
+    for (auto& r : routines_) {
+      r->done = true;
+      if (r->handle) r->handle.destroy();
+      r->handle = nullptr;
+    }
+    routines_.clear();
+    invokes_.clear();
+    tweens_->Clear();
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
+    scenes_.clear();
+    systemCache_.clear();  // from here on, lookups go to the map as it empties
+    systems_.clear();
+    systemCache_.clear();
   }
-  routines_.clear();
-  invokes_.clear();
-  tweens_->Clear();
-  for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
-  scenes_.clear();
-  systemCache_.clear();  // from here on, lookups go to the map as it empties
-  systems_.clear();
-  systemCache_.clear();
-  g_current = saved == this ? previous_ : saved;
+  std::erase(LiveEngines(), this);
+  if (g_current == this) g_current = NewestLive();
+}
+
+void Engine::DestroyAllScenes() {
+  for (int pass = 0; pass < kTeardownPasses; ++pass) {
+    bool any = false;
+    // Loaded scenes first: their components may still use the persistent services while they go.
+    std::vector<Scene*> order;
+    for (std::size_t i = 1; i < scenes_.size(); ++i) order.push_back(scenes_[i].get());
+    if (!scenes_.empty()) order.push_back(scenes_.front().get());
+    for (Scene* scene : order) {
+      for (auto& r : scene->roots_) {
+        if (!r->destroying_) MarkDestroying(r.get());
+        destroyQueue_.emplace_back(r.get());
+        any = true;
+      }
+      FlushDestroys();
+    }
+    if (!any) return;
+  }
+}
+
+Engine& Engine::DormantEngine() {
+  // Never freed: it must outlive every static that might still call a facade while the program ends.
+  static Engine* dormant = new Engine(EngineOptions{}, Dormant{});
+  return *dormant;
 }
 
 Engine& Engine::Current() {
-  assert(g_current && "no engine is running");
-  return *g_current;
+  if (g_current) return *g_current;
+  Log::Error("No engine is running: the call was ignored");
+  return DormantEngine();
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(g_current) { g_current = &engine; }
+
+CurrentEngineScope::~CurrentEngineScope() { g_current = IsLive(saved_) ? saved_ : NewestLive(); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   systemOrder_.push_back(system.get());
@@ -109,8 +170,7 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 // ---------------------------------------------------------------- frame
 
 void Engine::Tick(double realSeconds) {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   inTick_ = true;
   if (realSeconds < 0) realSeconds = 0;
 
@@ -166,7 +226,6 @@ void Engine::Tick(double realSeconds) {
   FlushDestroys();
 
   inTick_ = false;
-  g_current = saved ? saved : this;
 }
 
 void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
@@ -206,7 +265,7 @@ void Engine::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->live_) continue;  // re-queued when it is enabled again
     c->started_ = true;
-    c->OnStart();
+    CallGuarded([c] { c->OnStart(); });
   }
 }
 
@@ -216,7 +275,7 @@ void Engine::RunUpdates() {
   const auto& live = LiveComponents();
   list.assign(live.begin(), live.end());
   for (Component* c : list)
-    if (c->live_ && c->started_) c->OnUpdate();
+    if (c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
   list.clear();
   scratch_ = std::move(list);  // keep the buffer for the next frame
 }
@@ -226,28 +285,22 @@ void Engine::Broadcast(const std::function<void(Component*)>& call) {
   std::vector<Component*>& list = *listBuffer;
   CollectLiveComponents(list);
   for (Component* c : list)
-    if (c->live_) call(c);
+    if (c->live_) CallGuarded([&] { call(c); });
 }
 
 void Engine::SendAppPause(bool paused) {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   Broadcast([paused](Component* c) { c->OnAppPause(paused); });
-  g_current = saved;
 }
 
 void Engine::SendAppFocus(bool focused) {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   Broadcast([focused](Component* c) { c->OnAppFocus(focused); });
-  g_current = saved;
 }
 
 void Engine::SendAppQuit() {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   Broadcast([](Component* c) { c->OnAppQuit(); });
-  g_current = saved;
 }
 
 // ---------------------------------------------------------------- lifecycle
@@ -259,7 +312,7 @@ void Engine::RefreshComponent(Component* c) {
   if (!c->created_) {
     if (!nodeActive) return;
     c->created_ = true;
-    c->OnCreate();
+    CallGuarded([c] { c->OnCreate(); });
     nodeActive = n->activeInHierarchy_ && !c->destroying_;
   }
   bool should = c->enabled_ && nodeActive;
@@ -267,7 +320,7 @@ void Engine::RefreshComponent(Component* c) {
   MarkTreeChanged();
   if (should) {
     c->live_ = true;
-    c->OnEnable();
+    CallGuarded([c] { c->OnEnable(); });
     if (!c->started_ && !c->startQueued_ && c->live_) {
       c->startQueued_ = true;
       startQueue_.push_back(c);
@@ -275,7 +328,7 @@ void Engine::RefreshComponent(Component* c) {
   } else {
     c->live_ = false;
     if (!nodeActive) StopRoutinesOf(c);
-    c->OnDisable();
+    CallGuarded([c] { c->OnDisable(); });
   }
 }
 
@@ -319,19 +372,25 @@ void Engine::RefreshActive(Node* node) {
 }
 
 Node* Engine::Build(const std::function<Node*()>& make, Node* parent) {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   ++buildDepth_;
-  Node* root = make();
+  Node* root = nullptr;
+  CallGuarded([&] { root = make(); });
   --buildDepth_;
   if (root && parent && root->parent_ != parent) root->SetParent(parent, false);
-  if (root && buildDepth_ == 0) {
-    // Flags first, then every OnCreate, then every OnEnable, in tree order.
-    ++buildDepth_;
-    RefreshActive(root);
-    --buildDepth_;
-    std::vector<Ref<Component>> comps;
-    std::vector<Node*> stack{root};
+  if (root && buildDepth_ == 0) RunBuildHooks({root});
+  return root;
+}
+
+void Engine::RunBuildHooks(const std::vector<Node*>& roots) {
+  // Flags first, then every OnCreate, then every OnEnable, in tree order.
+  ++buildDepth_;
+  for (Node* r : roots) RefreshActive(r);
+  --buildDepth_;
+  std::vector<Ref<Component>> comps;
+  std::vector<Node*> stack;
+  for (Node* r : roots) {
+    stack.push_back(r);
     while (!stack.empty()) {
       Node* n = stack.back();
       stack.pop_back();
@@ -339,17 +398,15 @@ Node* Engine::Build(const std::function<Node*()>& make, Node* parent) {
       for (auto& c : n->components_) comps.emplace_back(c.get());
       for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
     }
-    for (auto& ref : comps) {
-      Component* c = ref.Get();
-      if (!c || c->created_ || c->destroying_ || !c->node_->activeInHierarchy_) continue;
-      c->created_ = true;
-      c->OnCreate();
-    }
-    for (auto& ref : comps)
-      if (Component* c = ref.Get()) RefreshComponent(c);
   }
-  g_current = saved;
-  return root;
+  for (auto& ref : comps) {
+    Component* c = ref.Get();
+    if (!c || c->created_ || c->destroying_ || !c->node_->activeInHierarchy_) continue;
+    c->created_ = true;
+    CallGuarded([c] { c->OnCreate(); });
+  }
+  for (auto& ref : comps)
+    if (Component* c = ref.Get()) RefreshComponent(c);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -400,7 +457,7 @@ void Engine::DestroyNow(Object* object) {
       for (auto& c : n->components_)
         if (c->created_) {
           c->created_ = false;
-          c->OnDestroy();
+          CallGuarded([&c] { c->OnDestroy(); });
         }
     std::unique_ptr<Node> owned = node->DetachFromOwner();
     owned.reset();
@@ -408,7 +465,7 @@ void Engine::DestroyNow(Object* object) {
     RefreshComponent(c);
     if (c->created_) {
       c->created_ = false;
-      c->OnDestroy();
+      CallGuarded([c] { c->OnDestroy(); });
     }
     auto& list = c->node_->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
@@ -504,7 +561,8 @@ void Engine::RunRoutines(bool endOfFrame) {
           ready = time_.unscaledTime + kTimeSlack >= s->resumeAt;
           break;
         case WaitKind::Until:
-          ready = !s->until || s->until();
+          // A condition that fails its own checks stops the routine.
+          if (!CallGuarded([&] { ready = !s->until || s->until(); })) s->done = true;
           break;
         default:
           break;
@@ -556,7 +614,7 @@ void Engine::RunInvokes() {
   }
   invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& i) { return i.cancelled; }), invokes_.end());
   for (auto& call : due)
-    if (call) call();
+    if (call) CallGuarded(call);
 }
 
 // ---------------------------------------------------------------- scenes and templates
@@ -564,6 +622,10 @@ void Engine::RunInvokes() {
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { sceneBuilders_[name] = std::move(builder); }
 
 bool Engine::LoadScene(const std::string& name) {
+  if (endingEngine_) {
+    Log::Error("Scene '" + name + "' was not loaded: the engine is ending");
+    return false;
+  }
   if (!sceneBuilders_.count(name)) {
     Log::Error("Scene '" + name + "' is not registered");
     return false;
@@ -610,8 +672,7 @@ void Engine::RunSceneLoads() {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
-  Engine* saved = g_current;
-  g_current = this;
+  CurrentEngineScope scope(*this);
   // Unload every non-persistent scene.
   for (auto& scene : scenes_) {
     if (scene->persistent_) continue;
@@ -632,34 +693,12 @@ void Engine::DoLoadScene(const std::string& name) {
   // Build every node with hooks held, then OnCreate for all, then OnEnable for all.
   buildScene_ = scene;
   ++buildDepth_;
-  sceneBuilders_[name]();
+  CallGuarded([&] { sceneBuilders_[name](); });
   --buildDepth_;
   buildScene_ = nullptr;
   std::vector<Node*> roots;
   for (auto& r : scene->roots_) roots.push_back(r.get());
-  ++buildDepth_;
-  for (Node* r : roots) RefreshActive(r);
-  --buildDepth_;
-  std::vector<Ref<Component>> comps;
-  for (Node* r : roots) {
-    std::vector<Node*> stack{r};
-    while (!stack.empty()) {
-      Node* n = stack.back();
-      stack.pop_back();
-      if (!n->activeInHierarchy_) continue;
-      for (auto& c : n->components_) comps.emplace_back(c.get());
-      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
-    }
-  }
-  for (auto& ref : comps) {
-    Component* c = ref.Get();
-    if (!c || c->created_ || c->destroying_ || !c->node_->activeInHierarchy_) continue;
-    c->created_ = true;
-    c->OnCreate();
-  }
-  for (auto& ref : comps)
-    if (Component* c = ref.Get()) RefreshComponent(c);
-  g_current = saved;
+  RunBuildHooks(roots);
 }
 
 void Engine::DontDestroyOnLoad(Node* node) {

@@ -6,7 +6,13 @@
 namespace engine {
 
 void Routine::promise_type::unhandled_exception() {
-  Log::Error("A routine ended with an exception; it was stopped");
+  try {
+    throw;
+  } catch (const MissingReference& error) {
+    ReportMissingReference(error);
+  } catch (...) {
+    Log::Error("A routine ended with an exception; it was stopped");
+  }
   if (state) state->done = true;
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine::tween {
@@ -78,8 +79,12 @@ float Evaluate(Ease ease, float t) {
 // ---------------------------------------------------------------- Tween
 
 Tween& Tween::SetTarget(const Object* target) {
-  target_ = target ? target->Token() : nullptr;
-  hasTarget_ = target != nullptr;
+  if (!target) {
+    ReportUnowned("SetTarget");
+    return *this;
+  }
+  target_ = target->Token();
+  hasTarget_ = true;
   return *this;
 }
 
@@ -129,7 +134,7 @@ void Tween::Finish() {
 
 void Tween::Advance(double dt) {
   if (killed_ || !playing_) return;
-  if (hasTarget_ && (!target_ || !target_->object)) {
+  if (TargetGone()) {
     killed_ = true;
     return;
   }
@@ -268,6 +273,12 @@ void Sequence::Seek(double local, float) {
     }
     Tween& t = *item.tween;
     if (t.killed_) continue;
+    // A nested tween dies with its own target, whatever the sequence's target is.
+    if (t.TargetGone()) {
+      t.killed_ = true;
+      t.playing_ = false;
+      continue;
+    }
     double into = local - item.at - t.delay_;
     if (into < 0 && !t.started_) continue;
     t.EnsureStarted();
@@ -299,11 +310,26 @@ void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) 
   for (std::size_t i = 0; i < count; ++i) {
     TweenPtr t = tweens_[i];
     if (t->killed_ || t->nested_ || t->createdFrame_ >= frame) continue;
-    t->Advance(t->unscaled_ ? unscaledDt : scaledDt);
+    // A tween whose setter or completion fails its checks stops there.
+    if (!CallGuarded([&] { t->Advance(t->unscaled_ ? unscaledDt : scaledDt); })) t->killed_ = true;
   }
   tweens_.erase(
       std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),
       tweens_.end());
+}
+
+int TweenManager::KillOf(Tween& tween, const Object* target, bool complete) {
+  int n = 0;
+  if (!tween.killed_ && tween.hasTarget_ && tween.Target() == target) {
+    tween.Kill(complete);
+    ++n;
+  }
+  if (auto* sequence = dynamic_cast<Sequence*>(&tween)) {
+    auto items = sequence->items_;  // a completion may change the sequence
+    for (auto& item : items)
+      if (item.tween) n += KillOf(*item.tween, target, complete);
+  }
+  return n;
 }
 
 int TweenManager::KillTweensOf(const Object* target, bool complete) {
@@ -311,10 +337,7 @@ int TweenManager::KillTweensOf(const Object* target, bool complete) {
   int n = 0;
   auto list = tweens_;
   for (auto& t : list)
-    if (!t->killed_ && t->hasTarget_ && t->Target() == target) {
-      t->Kill(complete);
-      ++n;
-    }
+    if (!t->nested_) n += KillOf(*t, target, complete);
   return n;
 }
 
@@ -331,24 +354,35 @@ void TweenManager::Clear() {
 
 // ---------------------------------------------------------------- makers
 
+void ReportUnowned(const char* maker) {
+  Log::Error(std::string("tween::") + maker + ": a tween needs an owner; this one was stopped");
+}
+
 void Register(const TweenPtr& t) {
+  if (!t) return;
+  if (!t->HasTarget()) {
+    ReportUnowned("Register");
+    t->Kill();
+    return;
+  }
   auto& e = Engine::Current();
   e.Tweens().Add(t, e.Time().frameCount);
 }
 
-std::shared_ptr<ValueTween<float>> ToFloat(std::function<float()> g, std::function<void(float)> s, float end, float d) {
-  return To<float>(std::move(g), std::move(s), end, d);
+std::shared_ptr<ValueTween<float>> ToFloat(const Object* owner, std::function<float()> g, std::function<void(float)> s,
+                                           float end, float d) {
+  return To<float>(owner, std::move(g), std::move(s), end, d);
 }
 
-std::shared_ptr<ValueTween<int>> ToInt(std::function<int()> g, std::function<void(int)> s, int end, float d) {
-  return To<int>(std::move(g), std::move(s), end, d);
+std::shared_ptr<ValueTween<int>> ToInt(const Object* owner, std::function<int()> g, std::function<void(int)> s, int end,
+                                       float d) {
+  return To<int>(owner, std::move(g), std::move(s), end, d);
 }
 
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration) {
-  auto t =
-      To<Vector3>([node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end, duration);
-  t->SetTarget(node);
-  return t;
+  if (!node) return To<Vector3>(nullptr, nullptr, nullptr, end, duration);
+  return To<Vector3>(
+      node, [node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end, duration);
 }
 
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float duration) {
@@ -356,22 +390,27 @@ std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float du
 }
 
 std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Node* node, Vector3 end, float duration) {
-  auto t = To<Vector3>([node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); }, end,
-                       duration);
-  t->SetTarget(node);
-  return t;
+  if (!node) return To<Vector3>(nullptr, nullptr, nullptr, end, duration);
+  return To<Vector3>(
+      node, [node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); }, end, duration);
 }
 
-std::shared_ptr<ValueTween<float>> Interval(float seconds) {
-  auto t = To<float>(nullptr, nullptr, 1.0f, seconds);
+std::shared_ptr<ValueTween<float>> Interval(const Object* owner, float seconds) {
+  auto t = To<float>(owner, nullptr, nullptr, 1.0f, seconds);
   t->From(0.0f);
   t->SetEase(Ease::Linear);
   return t;
 }
 
-std::shared_ptr<Sequence> NewSequence() {
+std::shared_ptr<Sequence> NewSequence(const Object* owner) {
   auto s = std::make_shared<Sequence>();
   s->SetEase(Ease::Linear);
+  if (!owner) {
+    ReportUnowned("NewSequence");
+    s->Kill();
+    return s;
+  }
+  s->SetTarget(owner);
   Register(s);
   return s;
 }

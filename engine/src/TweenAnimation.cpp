@@ -59,10 +59,9 @@ void TweenAnimation::Make() {
         break;
     }
   };
-  auto t = tween::To<Vector3>(nullptr, set, to, duration);
+  auto t = tween::To<Vector3>(this, nullptr, set, to, duration);
   t->From(from);
   t->SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
-  t->SetTarget(this);
   t->OnComplete([this] {
     if (onComplete) onComplete();
   });

@@ -11,11 +11,12 @@ template <class C>
 std::shared_ptr<ValueTween<float>> AlphaTween(C* c, float end, float duration, const char* what) {
   if (!c) {
     Log::Error(std::string("FadeTo: no ") + what + " to fade");
-    return To<float>(nullptr, nullptr, end, duration);
+    auto dead = std::make_shared<ValueTween<float>>(nullptr, nullptr, end, duration);
+    dead->Kill();
+    return dead;
   }
-  auto t = To<float>([c] { return c->GetAlpha(); }, [c](float a) { c->SetAlpha(a); }, end, duration);
-  t->SetTarget(c);
-  return t;
+  return To<float>(
+      c, [c] { return c->GetAlpha(); }, [c](float a) { c->SetAlpha(a); }, end, duration);
 }
 
 }  // namespace
@@ -33,12 +34,12 @@ std::shared_ptr<ValueTween<float>> FadeTo(ui::Label* label, float end, float dur
 std::shared_ptr<ValueTween<float>> FillTo(ui::Image* image, float end, float duration) {
   if (!image) {
     Log::Error("FillTo: no image to fill");
-    return To<float>(nullptr, nullptr, end, duration);
+    auto dead = std::make_shared<ValueTween<float>>(nullptr, nullptr, end, duration);
+    dead->Kill();
+    return dead;
   }
-  auto t =
-      To<float>([image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end, duration);
-  t->SetTarget(image);
-  return t;
+  return To<float>(
+      image, [image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end, duration);
 }
 
 }  // namespace engine::tween

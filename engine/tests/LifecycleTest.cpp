@@ -36,7 +36,9 @@ class Recorder : public engine::Component {
   void OnAppPause(bool p) override { Log(p ? "pause" : "resume"); }
 
  private:
-  void Log(const char* what) { g_events->push_back(tag_ + "." + what); }
+  void Log(const char* what) {
+    if (g_events) g_events->push_back(tag_ + "." + what);
+  }
   std::string tag_;
 };
 

@@ -58,13 +58,13 @@ TEST(FrameOrderTest, StepsRunInTheirFixedOrder) {
       self->log.push_back("endOfFrame");
     }(h));
     h->Invoke("call", 0.0f, [&] { log.push_back("invoke"); });
-    auto t = engine::tween::ToFloat([&] { return v; },
-                                    [&](float x) {
-                                      v = x;
-                                      log.push_back("tween");
-                                    },
-                                    1.0f, 10.0f);
-    t->SetTarget(h);
+    engine::tween::ToFloat(
+        h, [&] { return v; },
+        [&](float x) {
+          v = x;
+          log.push_back("tween");
+        },
+        1.0f, 10.0f);
   };
   w.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"update"}));

@@ -27,9 +27,11 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
 
 TEST(TweenTest, ValueTweenRunsOverItsDurationAndCompletesOnce) {
   testworld::TestWorld w;
+  Node* owner = Node::Create("owner");
   float v = 2;
   int completions = 0;
-  auto t = tw::ToFloat([&] { return v; }, [&](float x) { v = x; }, 4.0f, 1.0f);
+  auto t = tw::ToFloat(
+      owner, [&] { return v; }, [&](float x) { v = x; }, 4.0f, 1.0f);
   t->SetEase(tw::Ease::Linear).OnComplete([&] { ++completions; });
   w.Step(0.5);  // made outside a frame: moves from the first frame on
   EXPECT_NEAR(v, 3.0f, 1e-5);
@@ -57,8 +59,10 @@ TEST(TweenTest, EndlessYoyoGoesBackAndForthAndKillStopsWhereItStands) {
 
 TEST(TweenTest, CountedYoyoEndsAtTheStartAfterAnEvenNumberOfLoops) {
   testworld::TestWorld w;
+  Node* owner = Node::Create("owner");
   float v = 0;
-  auto t = tw::ToFloat([&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f);
+  auto t = tw::ToFloat(
+      owner, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f);
   t->SetLoops(2, tw::LoopType::Yoyo);
   bool done = false;
   t->OnComplete([&] { done = true; });
@@ -105,7 +109,7 @@ TEST(TweenTest, SequencePlaysItemsInOrderWithIntervalsAndCallbacks) {
   testworld::TestWorld w;
   Node* n = Node::Create("n");
   std::vector<std::string> log;
-  auto seq = tw::NewSequence();
+  auto seq = tw::NewSequence(n);
   auto grow = tw::ScaleTo(n, 2.0f, 0.5f);
   grow->SetEase(tw::Ease::Linear);
   seq->AppendInterval(0.25f);
@@ -120,6 +124,48 @@ TEST(TweenTest, SequencePlaysItemsInOrderWithIntervalsAndCallbacks) {
   w.Step(0.3);
   EXPECT_FLOAT_EQ(n->LocalScale().x, 2.0f);
   EXPECT_EQ(log, (std::vector<std::string>{"cb", "done"}));
+}
+
+TEST(TweenTest, ATweenInASequenceDiesWithItsOwnTargetAndTheSequenceGoesOn) {
+  testworld::TestWorld w;
+  Node* holder = Node::Create("holder");
+  Node* panel = Node::Create("panel");
+  Node* badge = Node::Create("badge");
+  auto seq = tw::NewSequence(holder);
+  auto shrink = tw::ScaleTo(panel, 0.0f, 1.0f);
+  auto grow = tw::ScaleTo(badge, 2.0f, 1.0f);
+  grow->SetEase(tw::Ease::Linear);
+  seq->Append(shrink);
+  seq->Join(grow);
+  w.Step(0.25);
+  engine::Destroy(panel);
+  w.Step(0.25);  // the panel is freed at this frame's end
+  w.Step(0.25);  // the sequence seeks again: the shrink must not write into the freed panel
+  EXPECT_FALSE(shrink->IsActive());
+  EXPECT_TRUE(seq->IsActive());
+  EXPECT_NEAR(badge->LocalScale().x, 1.75f, 1e-5);
+
+  // KillTweensOf reaches tweens that play inside sequences.
+  EXPECT_EQ(tw::KillTweensOf(badge), 1);
+  EXPECT_FALSE(grow->IsActive());
+  w.Step(0.25);
+  EXPECT_NEAR(badge->LocalScale().x, 1.75f, 1e-5);
+}
+
+TEST(TweenTest, MakersRefuseATweenWithoutAnOwner) {
+  testworld::TestWorld w;
+  float v = 0;
+  auto t = tw::ToFloat(
+      nullptr, [&] { return v; }, [&](float x) { v = x; }, 1.0f, 0.5f);
+  auto s = tw::NewSequence(nullptr);
+  auto u = tw::ScaleTo(nullptr, 2.0f, 0.5f);
+  t->SetEase(tw::Ease::Linear).SetLoops(2);  // chained calls on a refused tween are safe
+  w.Advance(1.0);
+  EXPECT_FALSE(t->IsActive());
+  EXPECT_FALSE(s->IsActive());
+  EXPECT_FALSE(u->IsActive());
+  EXPECT_FLOAT_EQ(v, 0.0f);
+  EXPECT_EQ(w.Log().Count("a tween needs an owner"), 3);
 }
 
 TEST(TweenAnimationTest, RestartPlaysFromTheStartAndPlayBackwardsReturns) {

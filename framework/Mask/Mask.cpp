@@ -14,13 +14,8 @@ void Mask::OnCreate() {
   hideColor = defaultColor.WithAlpha(0);
 }
 
-// Keyed by this mask, and calling through a reference: the hub outlives every engine, and a mask torn down with
-// its engine (no disable hook then) must not leave a handler that points at freed memory.
-Callback<bool> Mask::Subscription() {
-  return Callback<bool>::Keyed(this, [self = engine::Ref<Mask>(this)](bool value) {
-    if (self) self->Handler(value);
-  });
-}
+// Bound to this mask, so the handler also dies with it.
+Callback<bool> Mask::Subscription() { return Callback<bool>(this, &Mask::Handler); }
 
 void Mask::OnEnable() { Server::Get<OnOpacityMaskChanged>().AddListener(Subscription()); }
 

@@ -78,13 +78,12 @@ void BasePopup::PlayOutro() {
       anim->Restart();
       continue;
     }
-    auto step = engine::tween::NewSequence();
+    auto step = engine::tween::NewSequence(anim);  // dies with the animation it plays
     step->AppendInterval(entry->OutroDelay());
     engine::Ref<engine::TweenAnimation> target = anim;
     step->AppendCallback([target] {
       if (target) target->PlayBackwards();
     });
-    step->SetTarget(anim);  // dies with the animation it plays
     outroSequences_.push_back(step);
   }
 }
@@ -119,8 +118,8 @@ void BasePopup::PopupScaleHide() {
   if (tween) tween->Kill();
   if (service) service->SetLastMaskClose();
   closing_ = true;
-  tween = engine::tween::Interval(outroDuration);
-  tween->SetUpdate(true).SetTarget(this).OnComplete([self] {
+  tween = engine::tween::Interval(this, outroDuration);
+  tween->SetUpdate(true).OnComplete([self] {
     if (self) self->FinishClose();
   });
 }
@@ -135,9 +134,9 @@ void BasePopup::FinishClose() {
 void BasePopup::StartFade(float from, float to) {
   if (fadeTween_) fadeTween_->Kill();
   SetAlphaValue(from);
-  fadeTween_ =
-      engine::tween::ToFloat([this] { return alphaValue; }, [this](float v) { SetAlphaValue(v); }, to, animDuration);
-  fadeTween_->SetEase(animShow).SetUpdate(true).SetTarget(this);
+  fadeTween_ = engine::tween::ToFloat(
+      this, [this] { return alphaValue; }, [this](float v) { SetAlphaValue(v); }, to, animDuration);
+  fadeTween_->SetEase(animShow).SetUpdate(true);
 }
 
 void BasePopup::CallWhenActivePopup() {

@@ -164,7 +164,7 @@ std::shared_ptr<engine::tween::ValueTween<int>> Helper::DoText(engine::ui::Label
   // Held by reference so that a tween completed by hand after the label is gone writes nothing.
   engine::Ref<engine::ui::Label> target(label);
   auto tween = engine::tween::ToInt(
-      [] { return 0; },
+      label, [] { return 0; },
       [target, text, starts](int shown) {
         engine::ui::Label* l = target.Get();
         if (!l) return;
@@ -172,7 +172,7 @@ std::shared_ptr<engine::tween::ValueTween<int>> Helper::DoText(engine::ui::Label
         l->SetText(std::string_view(*text).substr(0, (*starts)[static_cast<std::size_t>(std::clamp(shown, 0, last))]));
       },
       length, static_cast<float>(length) * speed);
-  tween->SetUpdate(ignoreTimeScale).SetTarget(label);
+  tween->SetUpdate(ignoreTimeScale);
   return tween;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // A handler of an event: a member function bound to its object, a free function, or a keyed function object.
+// A handler bound to a scene object (a node or component: the member form on such an object, or the keyed form
+// keyed by one) dies with it: once the object is destroyed the handler does nothing, and lists drop it.
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "engine/Object.h"
 
 namespace Nubrix::Framework {
 
@@ -37,11 +41,13 @@ class Callback {
   template <class T, class C>
   requires std::is_base_of_v<C, T> Callback(T* object, void (C::*method)(Args...)) {
     Bind<C, void (C::*)(Args...)>(object, method);
+    if (ops_) OwnedBy(object);
   }
 
   template <class T, class C>
   requires std::is_base_of_v<C, T> Callback(const T* object, void (C::*method)(Args...) const) {
     Bind<const C, void (C::*)(Args...) const>(object, method);
+    if (ops_) OwnedBy(object);
   }
 
   // For lambdas and other function objects: the caller picks the identity. Use one key per subscription
@@ -57,13 +63,23 @@ class Callback {
     callback.ops_ = &KeyedOps::ops;
     return callback;
   }
+  // Keyed by a scene object, the handler also dies with it (this overload wins for any node or component).
+  template <class F>
+  static Callback Keyed(const engine::Object* owner, F&& function) {
+    Callback callback = Keyed(static_cast<const void*>(owner), std::forward<F>(function));
+    if (callback) callback.OwnedBy(owner);
+    return callback;
+  }
 
   // False for a handler made from nothing (default, null function, null object or null member).
   explicit operator bool() const { return ops_ != nullptr; }
 
-  // Calling an empty handler does nothing.
+  // False once the scene object that owns the handler is destroyed; always true for handlers without an owner.
+  bool Live() const { return !owned_ || owner_->object != nullptr; }
+
+  // Calling an empty handler, or one whose owner is gone, does nothing.
   void operator()(Args... args) const {
-    if (ops_ != nullptr) ops_->invoke(*this, std::forward<Args>(args)...);
+    if (ops_ != nullptr && Live()) ops_->invoke(*this, std::forward<Args>(args)...);
   }
 
   friend bool operator==(const Callback& a, const Callback& b) {
@@ -107,6 +123,14 @@ class Callback {
     static constexpr Ops ops{&Invoke, &Same};
   };
 
+  template <class T>
+  void OwnedBy(const T* object) {
+    if constexpr (std::is_base_of_v<engine::Object, T>) {
+      owner_ = static_cast<const engine::Object*>(object)->Token();
+      owned_ = true;
+    }
+  }
+
   template <class T, class Method>
   void Bind(T* object, Method method) {
     static_assert(sizeof(Method) <= kMethodBytes, "member function pointer larger than the handler's storage");
@@ -125,6 +149,8 @@ class Callback {
   alignas(std::max_align_t) unsigned char method_[kMethodBytes] = {};
   const void* key_ = nullptr;
   std::shared_ptr<const std::function<void(Args...)>> functionObject_;
+  std::shared_ptr<engine::AliveToken> owner_;  // set with owned_: the scene object the handler dies with
+  bool owned_ = false;
 };
 
 }  // namespace Nubrix::Framework

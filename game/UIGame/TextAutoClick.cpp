@@ -24,9 +24,9 @@ void TextAutoClick::Show(std::int32_t duration) {
   // A new show takes over from the intro of an earlier one.
   engine::tween::KillTweensOf(this);
   SetAlpha(0);
-  auto intro = engine::tween::NewSequence();
-  intro->SetTarget(this);
-  intro->Append(engine::tween::ToFloat([this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 1.0f, 0.5f));
+  auto intro = engine::tween::NewSequence(this);
+  intro->Append(engine::tween::ToFloat(
+      this, [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 1.0f, 0.5f));
   if (textComponent) {
     engine::Node* label = textComponent->GetNode();
     intro->Append(engine::tween::ScaleTo(label, 1.2f, 0.75f));
@@ -45,7 +45,8 @@ engine::Routine TextAutoClick::Countdown(std::int32_t duration) {
     --current;
     UpdateText(current);
   }
-  engine::tween::ToFloat([this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, 0.5f)->SetTarget(this);
+  engine::tween::ToFloat(
+      this, [this] { return Alpha(); }, [this](float a) { SetAlpha(a); }, 0.0f, 0.5f);
   RemoteConfig::autoClick = false;
   countdownCoroutine = {};
 }

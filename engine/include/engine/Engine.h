@@ -85,7 +85,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the facades use: the most recently made one that still lives.
+  // The engine the facades use: the one a CurrentEngineScope names, else the most recently made one that still
+  // lives. With no engine at all, Current() logs one error line and hands out a dormant engine that nothing
+  // ticks, so a facade called too early or too late does nothing harmful.
   static Engine& Current();
   static Engine* CurrentOrNull();
 
@@ -206,6 +208,13 @@ class Engine {
   void FlushDestroys();
   void RunSceneLoads();
   void DoLoadScene(const std::string& name);
+  // OnCreate for every component under the roots, then OnEnable, in tree order (a scene load or an instantiation).
+  void RunBuildHooks(const std::vector<Node*>& roots);
+  // The destroy path of a scene unload for every scene, loaded ones first, before the engine frees anything.
+  void DestroyAllScenes();
+  struct Dormant {};
+  Engine(EngineOptions options, Dormant);
+  static Engine& DormantEngine();
   void MarkDestroying(Node* node);
   void DestroyNow(Object* object);
   void Broadcast(const std::function<void(Component*)>& call);
@@ -245,7 +254,20 @@ class Engine {
 
   int buildDepth_ = 0;
   bool inTick_ = false;
-  Engine* previous_ = nullptr;
+  bool endingEngine_ = false;
+};
+
+// Makes `engine` the current one until the scope ends, then gives back the one that was current before (or, if
+// that one has ended meanwhile, the most recently made engine that still lives). Scopes nest.
+class CurrentEngineScope {
+ public:
+  explicit CurrentEngineScope(Engine& engine);
+  ~CurrentEngineScope();
+  CurrentEngineScope(const CurrentEngineScope&) = delete;
+  CurrentEngineScope& operator=(const CurrentEngineScope&) = delete;
+
+ private:
+  Engine* saved_;
 };
 
 // Facade over the current engine's time.

@@ -1,10 +1,12 @@
 #pragma once
 // Base of every scene object, and the reference that reads as empty once its object is destroyed.
-#include <cassert>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 namespace engine {
 
@@ -40,6 +42,30 @@ class Object {
   std::shared_ptr<AliveToken> token_;
 };
 
+// Thrown by `->` and `*` on a Ref whose object is gone (or that never held one). Every call the engine makes into
+// game code (hooks, routines, named calls, conditions, tweens, UI listeners, builders) is guarded: the error ends
+// that one call and is written to the log as one line, and the game goes on. The check is on in every build.
+class MissingReference : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+[[noreturn]] void ThrowMissingReference(const std::type_info& type);
+// Writes the error's one log line.
+void ReportMissingReference(const MissingReference& error);
+
+// Runs `call`; a MissingReference it throws is logged and ends only this call. Returns whether it ran through.
+template <class F>
+bool CallGuarded(F&& call) {
+  try {
+    std::forward<F>(call)();
+    return true;
+  } catch (const MissingReference& error) {
+    ReportMissingReference(error);
+    return false;
+  }
+}
+
 // A reference to a node or component across frames. Reads as false once the object is destroyed.
 template <class T>
 class Ref {
@@ -59,7 +85,7 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   T* operator->() const {
     T* p = Get();
-    assert(p && "use of a destroyed or empty Ref");
+    if (!p) ThrowMissingReference(typeid(T));
     return p;
   }
   T& operator*() const { return *operator->(); }

@@ -1,7 +1,9 @@
 #pragma once
 // Tweens: values, scales and opacities moved over time with easing, loops, sequences and completions.
 //
-// A tween made during a frame starts moving in the next frame's tween step. A tween with a target dies with it.
+// A tween made during a frame starts moving in the next frame's tween step. Every tween has an owner, its target:
+// the makers take it first, and the tween dies with it, also when it plays inside a sequence. A maker given no
+// owner logs one error line and hands back a tween that is already stopped, so chained calls stay safe.
 // Loops: 1 plays once, N plays N cycles, -1 never ends. Yoyo runs every other cycle backwards.
 #include <cmath>
 #include <functional>
@@ -67,6 +69,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
     unscaled_ = unscaled;
     return *this;
   }
+  // Moves the tween to another owner; nullptr is refused with an error line (no tween runs unowned).
   Tween& SetTarget(const Object* target);
   Tween& SetAutoKill(bool autoKill) {
     autoKill_ = autoKill;
@@ -111,6 +114,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   double Position() const { return position_; }
   Ease GetEase() const { return ease_; }
   const Object* Target() const;
+  bool HasTarget() const { return hasTarget_; }
 
   // Advances by dt seconds (the manager calls this).
   void Advance(double dt);
@@ -124,6 +128,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   void EnsureStarted();
   void Render(double position);
   void Finish();
+  bool TargetGone() const { return hasTarget_ && (!target_ || !target_->object); }
 
   friend class Sequence;
   friend class TweenManager;
@@ -210,6 +215,7 @@ class Sequence : public Tween {
     std::function<void()> call;
     bool fired = false;
   };
+  friend class TweenManager;
   void Grow(double end) { duration_ = static_cast<float>(std::max<double>(duration_, end)); }
   std::vector<Item> items_;
   double lastStart_ = 0;
@@ -227,30 +233,45 @@ class TweenManager {
   void Clear();
 
  private:
+  static int KillOf(Tween& tween, const Object* target, bool complete);
   std::vector<TweenPtr> tweens_;
 };
 
-// --- making tweens (all start playing in the next frame)
+// --- making tweens (all start playing in the next frame). `owner` is the tween's target: the object whose
+// state the getter and setter reach (usually the component that makes the tween).
 template <class T>
-std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
-std::shared_ptr<ValueTween<float>> ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,
-                                           float duration);
-std::shared_ptr<ValueTween<int>> ToInt(std::function<int()> getter, std::function<void(int)> setter, int end,
-                                       float duration);
+std::shared_ptr<ValueTween<T>> To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
+                                  float duration);
+std::shared_ptr<ValueTween<float>> ToFloat(const Object* owner, std::function<float()> getter,
+                                           std::function<void(float)> setter, float end, float duration);
+std::shared_ptr<ValueTween<int>> ToInt(const Object* owner, std::function<int()> getter,
+                                       std::function<void(int)> setter, int end, float duration);
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration);
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float duration);
 std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Node* node, Vector3 end, float duration);
 // A tween that only waits (a dummy value from 0 to 1).
-std::shared_ptr<ValueTween<float>> Interval(float seconds);
-std::shared_ptr<Sequence> NewSequence();
+std::shared_ptr<ValueTween<float>> Interval(const Object* owner, float seconds);
+std::shared_ptr<Sequence> NewSequence(const Object* owner);
+// Kills every tween whose target is `target`, also those playing inside sequences; returns how many.
 int KillTweensOf(const Object* target, bool complete = false);
 
-// Registers a tween made by hand with the current engine.
+// Registers a tween made by hand with the current engine. It must have a target already; one without is refused
+// with an error line and stopped.
 void Register(const TweenPtr& t);
+// The error line of a maker given no owner.
+void ReportUnowned(const char* maker);
 
 template <class T>
-std::shared_ptr<ValueTween<T>> To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration) {
+std::shared_ptr<ValueTween<T>> To(const Object* owner, std::function<T()> getter, std::function<void(T)> setter, T end,
+                                  float duration) {
+  if (!owner) {
+    ReportUnowned("To");
+    auto dead = std::make_shared<ValueTween<T>>(nullptr, nullptr, end, duration);
+    dead->Kill();
+    return dead;
+  }
   auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+  t->SetTarget(owner);
   Register(t);
   return t;
 }

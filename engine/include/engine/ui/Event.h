@@ -32,7 +32,7 @@ class Event {
   void Invoke(Args... args) {
     auto snapshot = listeners_;
     for (auto& l : snapshot)
-      if (l.Live()) l.call(args...);
+      if (l.Live()) CallGuarded([&] { l.call(args...); });
   }
 
  private:

@@ -129,7 +129,7 @@ void SendToHandlers(Node* node, Call&& call) {
   for (auto& c : node->Components())
     if (dynamic_cast<T*>(c.get())) targets.emplace_back(c.get());
   for (auto& ref : targets)
-    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) call(*dynamic_cast<T*>(c));
+    if (Component* c = ref.Get(); c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*dynamic_cast<T*>(c)); });
 }
 
 }  // namespace engine::ui

@@ -1,0 +1,114 @@
+// What dies with what: an engine's end, the current engine, and misuse of a dead reference.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "tests/support/TestWorld.h"
+
+using engine::Node;
+
+namespace {
+
+// Writes "<tag>.<hook>" into a list that outlives the engine.
+class Witness : public engine::Component {
+ public:
+  Witness(std::shared_ptr<std::vector<std::string>> log, std::string tag)
+      : log_(std::move(log)), tag_(std::move(tag)) {}
+  std::function<void()> onUpdate;
+
+ protected:
+  void OnUpdate() override {
+    if (onUpdate) onUpdate();
+    log_->push_back(tag_ + ".update");
+  }
+  void OnDisable() override { log_->push_back(tag_ + ".disable"); }
+  void OnDestroy() override { log_->push_back(tag_ + ".destroy"); }
+
+ private:
+  std::shared_ptr<std::vector<std::string>> log_;
+  std::string tag_;
+};
+
+using V = std::vector<std::string>;
+
+TEST(EngineEndTest, RunsTheDestroyPathInTreeOrderLoadedScenesBeforeThePersistentOne) {
+  auto log = std::make_shared<V>();
+  {
+    testworld::TestWorld world;
+    Node* service = Node::Create("service");
+    service->AddComponent<Witness>(log, "service");
+    engine::DontDestroyOnLoad(service);
+    Node* root = Node::Create("root");
+    root->AddComponent<Witness>(log, "root");
+    Node* child = Node::Create("child", root);
+    child->AddComponent<Witness>(log, "child");
+    Node* off = Node::Create("off", root);
+    off->AddComponent<Witness>(log, "off");  // created, then switched off: no second disable
+    off->SetActive(false);
+    Node* never = Node::Create("never");
+    never->SetActive(false);
+    never->AddComponent<Witness>(log, "never");  // never created: no hooks at all
+    log->clear();
+  }
+  EXPECT_EQ(*log, (V{"root.disable", "child.disable", "root.destroy", "child.destroy", "off.destroy", "service.disable",
+                     "service.destroy"}));
+}
+
+TEST(CurrentEngineTest, EnginesEndingOutOfOrderLeaveNoDanglingCurrentEngine) {
+  engine::LogCapture capture;
+  auto a = std::make_unique<engine::Engine>();
+  auto b = std::make_unique<engine::Engine>();
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), b.get());
+  a.reset();
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), b.get());
+  b->Tick(0.1);
+  EXPECT_EQ(engine::Time::FrameCount(), 1);
+  {
+    // A scope names another engine for a while and gives the current one back.
+    engine::Engine c;
+    engine::CurrentEngineScope scope(*b);
+    EXPECT_EQ(engine::Time::FrameCount(), 1);
+  }
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), b.get());
+  b.reset();
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), nullptr);
+  EXPECT_TRUE(capture.Lines().empty());
+
+  // With no engine at all a facade logs one line and does nothing harmful.
+  EXPECT_EQ(engine::Time::FrameCount(), 0);
+  Node* orphan = Node::Create("orphan");
+  EXPECT_NE(orphan, nullptr);
+  EXPECT_EQ(capture.Count("No engine is running"), 2);
+}
+
+TEST(MissingReferenceTest, ADeadRefEndsOnlyTheCallThatUsedItWithOneLogLine) {
+  testworld::TestWorld world;
+  auto log = std::make_shared<V>();
+  Node* gone = Node::Create("gone");
+  engine::Ref<Node> dead = gone;
+  engine::Destroy(gone);
+  world.Step();
+  ASSERT_FALSE(dead);
+
+  Node* a = Node::Create("a");
+  auto* user = a->AddComponent<Witness>(log, "user");
+  user->onUpdate = [dead] { dead->SetActive(false); };
+  Node* b = Node::Create("b");
+  b->AddComponent<Witness>(log, "next");
+  world.Step();  // starts
+  log->clear();
+  world.Log().Clear();
+  world.Step();
+  world.Step();
+  // The failing update stops before its own log line; the next component and the next frame run on.
+  EXPECT_EQ(*log, (V{"next.update", "next.update"}));
+  EXPECT_EQ(world.Log().Count("MissingReference: use of a destroyed or empty Ref<engine::Node>"), 2);
+  EXPECT_EQ(world.Log().Lines().size(), 2u);
+}
+
+}  // namespace

@@ -20,12 +20,16 @@ TEST(LongPrefsTest, ReadsDecimalTextAndFallsBackToTheDefault) {
     const char* stored;
     std::int64_t expected;
   };
-  for (Case c : {Case{"42", 42}, Case{" 42", 42}, Case{"42 ", 42}, Case{"-17", -17}, Case{"+5", 5}, Case{"12a", -1},
-                 Case{"", -1}, Case{"abc", -1}, Case{"9223372036854775808", -1}, Case{"--1", -1}, Case{"+-1", -1},
-                 Case{"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
-                 Case{"-9223372036854775808", std::numeric_limits<std::int64_t>::min()}}) {
+  // A default that no stored text parses to, so a wrong parse cannot pass for the fallback.
+  constexpr std::int64_t kDefault = 99;
+  for (Case c :
+       {Case{"42", 42}, Case{" 42", 42}, Case{"42 ", 42}, Case{"-17", -17}, Case{"+5", 5}, Case{"12a", kDefault},
+        Case{"", kDefault}, Case{"abc", kDefault}, Case{"9223372036854775808", kDefault}, Case{"--1", kDefault},
+        Case{"+-5", kDefault}, Case{"-+5", kDefault}, Case{"++5", kDefault}, Case{"+", kDefault}, Case{"- 5", kDefault},
+        Case{"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        Case{"-9223372036854775808", std::numeric_limits<std::int64_t>::min()}}) {
     engine::Prefs::SetString("TotalScore", c.stored);
-    EXPECT_EQ(Nubrix::Framework::LoadLong("TotalScore", -1), c.expected) << '"' << c.stored << '"';
+    EXPECT_EQ(Nubrix::Framework::LoadLong("TotalScore", kDefault), c.expected) << '"' << c.stored << '"';
   }
   EXPECT_EQ(Nubrix::Framework::LoadLong("Absent", 9), 9);
   engine::Prefs::SetInt("IntKey", 3);  // another kind under the key reads as the default

@@ -44,7 +44,8 @@ void CallbackQueue::Routines() {
                    [](const Item& a, const Item& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
   std::vector<Item> running;
   running.swap(due_);
-  for (auto& item : running) item.call();
+  // Each answer is a call into game code: one that fails its checks does not hold up the others.
+  for (auto& item : running) engine::CallGuarded(item.call);
   running.clear();
   if (due_.empty()) due_.swap(running);  // keep the buffer for the next frame
 }

@@ -1,14 +1,11 @@
 #include "game/Gameplay/BackgroundController.h"
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "game/Managers/AudioManager.h"
 #include "engine/Engine.h"
 
 void BackgroundController::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
   spriteRenderer = GetComponent<engine::SpriteRenderer>();
   if (spriteRenderer) spriteRenderer->SetSprite(bgNormal);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "game/Gameplay/TargetController.h"
 #include "game/Gameplay/BackgroundController.h"
 #include "game/Managers/GameManager.h"
@@ -39,11 +40,7 @@ void PowerSliderController::ClickStateForFill(float fill, std::int32_t& clickSta
 }
 
 void PowerSliderController::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
 }
 
 void PowerSliderController::OnStart() {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "game/Managers/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 
 void TargetController::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
   spriteRenderer = GetComponent<engine::SpriteRenderer>();
 }
 

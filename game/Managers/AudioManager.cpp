@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 
@@ -12,11 +13,7 @@ float ClampVolume(float value) { return std::isnan(value) ? 0.0f : std::clamp(va
 }  // namespace
 
 void AudioManager::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
   // Only a root can survive scene loads; a manager placed deeper stays with its scene.
   if (!GetNode()->Parent()) engine::DontDestroyOnLoad(GetNode());
   LoadVolume();

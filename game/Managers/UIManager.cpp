@@ -1,5 +1,6 @@
 #include "game/Managers/UIManager.h"
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "game/Popup/PopupSetting.h"
 #include "game/Popup/PopupShop.h"
 #include "game/Popup/PopupSkin.h"
@@ -9,11 +10,7 @@
 #include "engine/Node.h"
 
 void UIManager::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
   if (btnSetting) btnSetting->onClick.AddListener(this, [this] { ButtonSetting(); });
   if (btnShop) btnShop->onClick.AddListener(this, [this] { ButtonShop(); });
   if (btnSkin) btnSkin->onClick.AddListener(this, [this] { ButtonSkin(); });

@@ -44,6 +44,9 @@ class BasePopup : public engine::Component {
   bool isSubPopup = false;
   // Never takes the close mask, and is passed over when the mask looks for a new holder.
   bool ignoreMaskClose = false;
+  // A game screen: while it is open taps on the target do not score. The service keeps the count, so a new screen
+  // cannot forget it; a popup that handles input itself (the open-game ad popup) turns it off.
+  bool pausesGameplay = true;
   bool isIntro = false;
   std::vector<engine::Ref<UIAnimationConfigBase>> introAnimations;
   bool isOutro = false;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "framework/Popup/BasePopup.h"
+#include "framework/server/OnOpenPopupsChanged.h"
+#include "framework/server/Server.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -157,11 +159,36 @@ BasePopup* PopupManager::GetLastPopup() const {
   return children.back()->GetComponent<BasePopup>();
 }
 
+void PopupManager::PopupOpened(BasePopup* popup) {
+  if (!popup || IsOpen(popup)) return;
+  openPopups_.emplace_back(popup);
+  Server::Get<OnOpenPopupsChanged>().Dispatch();
+}
+
+void PopupManager::PopupClosed(BasePopup* popup) {
+  const std::size_t before = openPopups_.size();
+  std::erase_if(openPopups_, [popup](const engine::Ref<BasePopup>& p) { return !p || p.Get() == popup; });
+  if (openPopups_.size() != before) Server::Get<OnOpenPopupsChanged>().Dispatch();
+}
+
+bool PopupManager::IsOpen(const BasePopup* popup) const {
+  for (const auto& p : openPopups_)
+    if (p.Get() == popup && !p->IsDestroying()) return true;
+  return false;
+}
+
+bool PopupManager::AnyOpenPausingGameplay() const {
+  for (const auto& p : openPopups_)
+    if (p && !p->IsDestroying() && p->pausesGameplay) return true;
+  return false;
+}
+
 void PopupManager::DestroyPopup(BasePopup* popup) {
   if (!popup) {
     engine::Log::Error("PopupManager: DestroyPopup needs a popup");
     return;
   }
+  PopupClosed(popup);
   engine::Node* node = popup->GetNode();
   auto entry = popupsDict.find(node->GetName());
   if (entry == popupsDict.end()) {

@@ -16,6 +16,7 @@
 // the mask stays, parked, where it is (inside the popup that has just closed, if that one held it).
 #include <map>
 #include <string>
+#include <vector>
 
 #include "framework/Popup/BaseManager.h"
 #include "engine/Object.h"
@@ -58,6 +59,14 @@ class PopupManager : public BaseManager {
   // Raises the close mask over its holder's content.
   void OnHidePopup();
 
+  // Open popups: shown and not yet dismissed, hidden or destroyed. The static Show / Dismiss / HidePopup of
+  // PopupOf report here; each change raises OnOpenPopupsChanged.
+  void PopupOpened(BasePopup* popup);
+  void PopupClosed(BasePopup* popup);
+  bool IsOpen(const BasePopup* popup) const;
+  // Whether an open popup pauses gameplay (see BasePopup::pausesGameplay).
+  bool AnyOpenPausingGameplay() const;
+
   void GetAllChilds() override;
 
  protected:
@@ -69,6 +78,8 @@ class PopupManager : public BaseManager {
   void SetLastMaskClose();
   void GetSubPopupManager();
   void Register(engine::Node* layer, bool isSub);
+
+  std::vector<engine::Ref<BasePopup>> openPopups_;
 
   friend class BasePopup;  // raises and parks the mask around its close
 };

@@ -6,21 +6,16 @@
 //    public:
 //     engine::Ref<engine::ui::Button> btnClose;
 //
-//     // Game screens pause taps while they are open.
-//     static void Show(std::function<void()> onClose = {}) {
-//       if (PopupOf::Show(std::move(onClose))) GameManager::Instance->SetGameplayEnabled(false);
-//     }
 //     void Init() override {
 //       BasePopup::Init();
 //       btnClose->onClick.RemoveAllListeners();  // repeated opens never stack handlers
 //       btnClose->onClick.AddListener(this, [this] { ButtonClose(); });
 //       // ... fill the view
 //     }
-//     void ButtonClose() override {
-//       PopupOf::ButtonClose();
-//       GameManager::Instance->SetGameplayEnabled(true);
-//     }
 //   };
+//
+// Show, Dismiss and HidePopup report to the service, which keeps what is open and raises OnOpenPopupsChanged; the
+// game derives whether taps score from that (a popup with pausesGameplay off does not pause them).
 //
 // A Show with extra arguments stores them between Prepare() and Open():
 //
@@ -79,6 +74,7 @@ class PopupOf : public BasePopup {
     if (!popup) return;
     Instance.Reset();  // cleared first: a listener of the close may open the popup again
     popup->Hide();
+    ReportClosed(popup);
   }
 
   static void HidePopup() {
@@ -86,6 +82,7 @@ class PopupOf : public BasePopup {
     if (!popup) return;
     Instance.Reset();
     popup->GetNode()->SetActive(false);
+    ReportClosed(popup);
   }
 
   // Bound to the popup's close button.
@@ -117,10 +114,16 @@ class PopupOf : public BasePopup {
     return popup;
   }
 
-  // Activates the node (running its enable hook, which takes the close mask) and opens.
+  // Activates the node (running its enable hook, which takes the close mask), opens, and tells the service.
   static void Open(P* popup) {
     popup->GetNode()->SetActive(true);
     popup->Init();
+    if (PopupManager* service = PopupManager::Instance.Get()) service->PopupOpened(popup);
+  }
+
+ private:
+  static void ReportClosed(P* popup) {
+    if (PopupManager* service = PopupManager::Instance.Get()) service->PopupClosed(popup);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "framework/server/OnOpacityMaskChanged.h"
+#include "framework/server/OnOpenPopupsChanged.h"
 #include "framework/server/Server.h"
 
 using engine::Node;
@@ -138,6 +139,41 @@ struct Service {
 };
 
 bool IsLast(const Node* n) { return n->SiblingIndex() == n->Parent()->ChildCount() - 1; }
+
+// What the game derives "taps score now" from: every way a popup opens or stops being open reaches the service.
+TEST(PopupTest, TheServiceKnowsWhichPopupsAreOpenAndAnnouncesEveryChange) {
+  Service s;
+  int changes = 0;
+  Node* listener = Node::Create("listener");
+  Nubrix::Framework::Server::Get<Nubrix::Framework::OnOpenPopupsChanged>().AddListener(
+      Callback<>::Keyed(listener, [&changes] { ++changes; }));
+  TestA* a = TestA::Show();
+  EXPECT_TRUE(s.pm->IsOpen(a));
+  EXPECT_TRUE(s.pm->AnyOpenPausingGameplay());
+  EXPECT_EQ(changes, 1);
+  TestA::Show();  // shown again while open: nothing changes
+  EXPECT_EQ(changes, 1);
+  TestPlain* plain = TestPlain::Show();
+  TestA::Dismiss();  // still animating its close, but no longer open
+  EXPECT_FALSE(s.pm->IsOpen(a));
+  EXPECT_TRUE(s.pm->AnyOpenPausingGameplay());
+  TestPlain::HidePopup();
+  EXPECT_FALSE(s.pm->IsOpen(plain));
+  EXPECT_FALSE(s.pm->AnyOpenPausingGameplay());
+  EXPECT_EQ(changes, 4);
+
+  // A popup that handles input itself is open without pausing gameplay.
+  TestB* b = TestB::Show();
+  b->pausesGameplay = false;
+  EXPECT_TRUE(s.pm->IsOpen(b));
+  EXPECT_FALSE(s.pm->AnyOpenPausingGameplay());
+  b->pausesGameplay = true;
+  s.pm->DestroyPopup(b);
+  EXPECT_FALSE(s.pm->AnyOpenPausingGameplay());
+  EXPECT_EQ(changes, 6);
+  TestA::Dismiss();  // not open: nothing to announce
+  EXPECT_EQ(changes, 6);
+}
 
 TEST(PopupTest, RegistersThePlacedPopupsOfBothLayersInactiveAndTheLastServiceWins) {
   Service s({.place = [](Node* service, Node* sub) {

@@ -1,12 +1,17 @@
 #include "game/Managers/GameManager.h"
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "framework/DataManager.h"
 #include "framework/DataPrefs/LongPrefs.h"
+#include "framework/Popup/PopupManager.h"
+#include "framework/server/OnOpenPopupsChanged.h"
+#include "framework/server/Server.h"
 #include "game/Gameplay/PowerSliderController.h"
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/AudioManager.h"
 #include "game/Managers/Const.h"
 #include "game/Managers/ScoreMath.h"
+#include "game/Managers/TutorialManager.h"
 #include "game/Managers/UIManager.h"
 #include "game/Popup/PopupNewSkin.h"
 #include "engine/Engine.h"
@@ -14,14 +19,20 @@
 #include "engine/Prefs.h"
 
 void GameManager::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
+  // Before anything here can open a screen (a level reached while away).
+  Nubrix::Framework::Server::Get<Nubrix::Framework::OnOpenPopupsChanged>().AddListener(
+      {this, &GameManager::RefreshCanPlay});
   LoadData();
   EvaluateTargetLevel(false);
   LoadSelectedTargetIndex();
+}
+
+void GameManager::RefreshCanPlay() {
+  const auto* service = Nubrix::Framework::PopupManager::Instance.Get();
+  const bool screenOpen = service && service->AnyOpenPausingGameplay();
+  const bool guiding = TutorialManager::Instance && TutorialManager::Instance->IsGuiding();
+  SetGameplayEnabled(!screenOpen && !guiding);
 }
 
 void GameManager::OnStart() {

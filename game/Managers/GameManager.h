@@ -26,6 +26,9 @@ class GameManager : public engine::Component {
 
   bool CanPlay() const { return canPlay; }
   void SetGameplayEnabled(bool enabled) { canPlay = enabled; }
+  // The one rule for whether taps score now: no game screen is open and the tutorial is not guiding. Run on every
+  // open and close of the popup service and when the tutorial starts or stops guiding.
+  void RefreshCanPlay();
   void SetTouchClickEnabled(bool enabled);
 
   void AddScore(std::int64_t amount);

@@ -2,17 +2,14 @@
 
 #include <vector>
 
+#include "framework/singleton/KeepFirstInstance.h"
 #include "game/Managers/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
 
 void TutorialManager::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
 }
 
 void TutorialManager::OnStart() {
@@ -55,7 +52,7 @@ void TutorialManager::ShowHand(engine::Node* hand) {
     hand->SetLocalScale({kHandScale, kHandScale, kHandScale});
     hand->SetActive(true);
   }
-  if (GameManager::Instance) GameManager::Instance->SetGameplayEnabled(false);
+  if (GameManager::Instance) GameManager::Instance->RefreshCanPlay();
 }
 
 // Buttons of every loaded scene whose node is active and which are enabled now; later ones are not touched.
@@ -111,7 +108,7 @@ void TutorialManager::Finish() {
   currentStep = Step::Done;
   HideAllHands();
   if (inputBlocker) inputBlocker->GetNode()->SetActive(false);
-  if (GameManager::Instance) GameManager::Instance->SetGameplayEnabled(true);
+  if (GameManager::Instance) GameManager::Instance->RefreshCanPlay();
   ForEachActiveButton([](engine::ui::Button* b) { b->SetInteractable(true); });
   engine::Prefs::SetInt(TUTORIAL_DONE_KEY, 1);
   engine::Prefs::Save();

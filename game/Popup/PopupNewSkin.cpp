@@ -5,7 +5,6 @@
 
 #include "framework/DataManager.h"
 #include "game/Managers/AudioManager.h"
-#include "game/Popup/GameScreens.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -16,7 +15,6 @@ void PopupNewSkin::Show(std::int32_t index, std::function<void()> onClose) {
   popup->onClose = std::move(onClose);
   popup->unlockedIndex = index;
   Open(popup);
-  GameScreens::Opened();
 }
 
 void PopupNewSkin::Init() {
@@ -35,11 +33,6 @@ void PopupNewSkin::Init() {
                          " is not in the level list; it is not recorded as unlocked");
   }
   if (AudioManager::Instance) AudioManager::Instance->PlaySfx(AudioManager::SfxType::UnlockLevel);
-}
-
-void PopupNewSkin::ButtonClose() {
-  PopupOf::ButtonClose();
-  GameScreens::Closed();
 }
 
 bool PopupNewSkin::IndexInList() const {

@@ -23,7 +23,6 @@ class PopupNewSkin : public Nubrix::Framework::PopupOf<PopupNewSkin> {
   // This popup is only ever closed with its animation.
   static void HidePopup() = delete;
   void Init() override;
-  void ButtonClose() override;
 
  private:
   void RefreshView();

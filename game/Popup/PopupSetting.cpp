@@ -3,11 +3,6 @@
 #include <utility>
 
 #include "game/Managers/AudioManager.h"
-#include "game/Popup/GameScreens.h"
-
-void PopupSetting::Show(std::function<void()> onClose) {
-  if (PopupOf::Show(std::move(onClose))) GameScreens::Opened();
-}
 
 void PopupSetting::Init() {
   BasePopup::Init();
@@ -23,11 +18,6 @@ void PopupSetting::Init() {
     sliderSfx->onValueChanged.RemoveAllListeners();
     sliderSfx->onValueChanged.AddListener(this, [this](float v) { OnSfxChanged(v); });
   }
-}
-
-void PopupSetting::ButtonClose() {
-  PopupOf::ButtonClose();
-  GameScreens::Closed();
 }
 
 void PopupSetting::OnBgmChanged(float value) {

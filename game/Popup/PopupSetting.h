@@ -14,10 +14,8 @@ class PopupSetting : public Nubrix::Framework::PopupOf<PopupSetting> {
   engine::Ref<engine::ui::Slider> sliderBgm;
   engine::Ref<engine::ui::Slider> sliderSfx;
 
-  // Opens the settings; taps stop scoring while they are open.
-  static void Show(std::function<void()> onClose = {});
+  // Show and ButtonClose are PopupOf's; taps stop scoring while the settings are open (the popup service sees to it).
   void Init() override;
-  void ButtonClose() override;
 
  private:
   void OnBgmChanged(float value);

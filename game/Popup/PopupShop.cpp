@@ -5,14 +5,9 @@
 #include "game/Managers/AudioManager.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/TutorialManager.h"
-#include "game/Popup/GameScreens.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-
-void PopupShop::Show(std::function<void()> onClose) {
-  if (PopupOf::Show(std::move(onClose))) GameScreens::Opened();
-}
 
 void PopupShop::Init() {
   BasePopup::Init();
@@ -28,11 +23,6 @@ void PopupShop::Init() {
   }
   BuildShop();
   if (TutorialManager::Instance) TutorialManager::Instance->OnShopOpened();
-}
-
-void PopupShop::ButtonClose() {
-  PopupOf::ButtonClose();
-  GameScreens::Closed();
 }
 
 void PopupShop::ClearShop() {

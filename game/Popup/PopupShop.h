@@ -24,11 +24,8 @@ class PopupShop : public Nubrix::Framework::PopupOf<PopupShop> {
   std::shared_ptr<const ShopListItem> shopListItem;     // the catalogue
   std::vector<engine::Ref<ShopItemView>> spawnedItems;  // the cards of this opening
 
-  // Opens the shop; taps stop scoring while it is open.
-  static void Show(std::function<void()> onClose = {});
+  // Show and ButtonClose are PopupOf's; taps stop scoring while the shop is open (the popup service sees to it).
   void Init() override;
-  // Closes with the animation, runs onClose, and lets taps score again.
-  void ButtonClose() override;
 
  private:
   void BuildShop();

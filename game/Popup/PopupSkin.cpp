@@ -7,7 +7,6 @@
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/AudioManager.h"
 #include "game/Managers/GameManager.h"
-#include "game/Popup/GameScreens.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -18,10 +17,6 @@ void PlayClick() {
 }
 
 }  // namespace
-
-void PopupSkin::Show(std::function<void()> onClose) {
-  if (PopupOf::Show(std::move(onClose))) GameScreens::Opened();
-}
 
 void PopupSkin::Init() {
   BasePopup::Init();
@@ -39,11 +34,6 @@ void PopupSkin::Init() {
   }
   currentIndex = GameManager::Instance ? GameManager::Instance->GetCurrentTargetLevelIndex() : 0;
   RefreshView();
-}
-
-void PopupSkin::ButtonClose() {
-  PopupOf::ButtonClose();
-  GameScreens::Closed();
 }
 
 std::int32_t PopupSkin::LevelCount() const {

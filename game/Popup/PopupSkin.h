@@ -35,10 +35,8 @@ class PopupSkin : public Nubrix::Framework::PopupOf<PopupSkin> {
   std::shared_ptr<const TargetLevelConfig> targetLevelConfig;  // the same list the game uses
   std::int32_t currentIndex = 0;                               // the skin shown
 
-  // Opens the gallery; taps stop scoring while it is open.
-  static void Show(std::function<void()> onClose = {});
+  // Show and ButtonClose are PopupOf's; taps stop scoring while the gallery is open (the popup service sees to it).
   void Init() override;
-  void ButtonClose() override;
   // Draws one skin.
   void Setup(const TargetLevelData& data, bool unlocked, bool selected);
   // Selects skin `id` (only an unlocked one is taken), redraws the target and the gallery.

@@ -10,6 +10,7 @@
 // A slot whose object was destroyed reads as empty (engine::Ref), so nobody clears it.
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "framework/singleton/KeepFirstInstance.h"
 #include "framework/singleton/TypeName.h"
 
 namespace Nubrix::Framework::detail {
@@ -40,11 +41,7 @@ class SingletonDontDestroyBase : public engine::Component {
   void OnCreate() override {
     // A slot holding this very component only happens when the creation step was held back
     // (a node built with hooks held); that is still the instance, not a newcomer.
-    if (instance && instance.Get() != static_cast<T*>(this)) {
-      engine::Destroy(GetNode());
-      return;
-    }
-    instance = GetNode()->template GetComponent<T>();
+    if (!KeepFirstInstance(instance, static_cast<T*>(this))) return;
     engine::DontDestroyOnLoad(GetNode());
   }
 
@@ -60,13 +57,7 @@ class SingletonNormalBase : public engine::Component {
     return instance.Get();
   }
 
-  void OnCreate() override {
-    if (instance && instance.Get() != static_cast<T*>(this)) {
-      engine::Destroy(GetNode());
-      return;
-    }
-    instance = GetNode()->template GetComponent<T>();
-  }
+  void OnCreate() override { KeepFirstInstance(instance, static_cast<T*>(this)); }
 
  protected:
   static inline engine::Ref<T> instance;

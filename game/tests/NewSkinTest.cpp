@@ -110,6 +110,20 @@ TEST(GameScreensTest, ClosingAScreenOverAnotherKeepsTapsOffUntilTheLastCloses) {
   EXPECT_TRUE(s.game.game->CanPlay());
 }
 
+// Taps follow what the popup service has open, however a screen was closed.
+TEST(GameScreensTest, AScreenClosedAtOnceGivesTapsBackToo) {
+  testworld::TestWorld w;
+  ScreensScene s(w, ThreeLevels());
+  w.Step();
+  PopupSetting::Show();
+  PopupSkin::Show();
+  PopupSkin::HidePopup();
+  EXPECT_FALSE(s.game.game->CanPlay());  // the settings are still open
+  PopupSetting::HidePopup();
+  s.game.Tap();
+  EXPECT_EQ(s.game.game->score, 1);
+}
+
 TEST(GameScreensTest, EveryScreenStopsTapsWhileOpenAndGivesThemBack) {
   struct Case {
     const char* name;

@@ -9,6 +9,7 @@ namespace app {
 
 const std::vector<SdkSimulationSection>& SdkSimulationSections() {
   static const std::vector<SdkSimulationSection> sections = {
+      {"mediation", ReadMediationSection, ApplyMediationSection},
       {"social", ReadSocialSection, ApplySocialSection},
   };
   return sections;

@@ -7,11 +7,13 @@
 
 #include "app/content/ContentReader.h"
 #include "engine/Json.h"
+#include "sdk/MediationSimulation.h"
 #include "sdk/Social.h"
 
 namespace app {
 
 struct SdkSimulationContent {
+  sdk::MediationSimulation mediation;
   sdk::SocialSimulation social;
 };
 
@@ -28,6 +30,9 @@ struct SdkSimulationSection {
 const std::vector<SdkSimulationSection>& SdkSimulationSections();
 
 // Section readers, each in its own file.
+void ReadMediationSection(const engine::Json& section, const std::string& path, ContentContext& context,
+                          SdkSimulationContent& out);
+void ApplyMediationSection(const SdkSimulationContent& content);
 void ReadSocialSection(const engine::Json& section, const std::string& path, ContentContext& context,
                        SdkSimulationContent& out);
 void ApplySocialSection(const SdkSimulationContent& content);

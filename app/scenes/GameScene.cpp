@@ -10,8 +10,11 @@
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/AudioManager.h"
 #include "game/Managers/GameManager.h"
+#include "services/Managers/AdsManager.h"
+#include "services/Managers/MaxAdsManager.h"
 #include "services/Managers/RemoteConfig.h"
 #include "app/content/Art.h"
+#include "app/content/AdUnits.h"
 #include "app/content/GameContent.h"
 #include "app/content/SdkSimulation.h"
 #include "engine/Audio.h"
@@ -37,6 +40,9 @@ constexpr engine::Color kSky{0.08f, 0.09f, 0.20f, 1};
 void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const TargetLevelConfig>& levels) {
   // The game record service first, so the score economy finds it when it is created.
   Node::Create(names::kDataService)->AddComponent<Nubrix::Framework::DataManager>();
+  // The ad services live for the whole run; the first ones made stay (a scene entered again adds none).
+  Node::Create(names::kAdsService)->AddComponent<AdsManager>();
+  Node::Create(names::kMaxAdsService)->AddComponent<MaxAdsManager>();
 
   Node* cameraNode = Node::Create(names::kCamera);
   cameraNode->SetTag("MainCamera");
@@ -103,7 +109,10 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   if (!content) return false;
   auto sdkSimulation = LoadSdkSimulation(engine.AssetDir(), error);
   if (!sdkSimulation) return false;
+  auto adUnits = LoadAdUnits(engine.AssetDir(), error);
+  if (!adUnits) return false;
   ApplySdkSimulation(*sdkSimulation);
+  ApplyAdUnits(*adUnits);
   // A launch starts from the compiled-in ad flags.
   RemoteConfig::ResetToDefaults();
   auto scene = std::make_shared<const SceneContent>(std::move(content->scene));

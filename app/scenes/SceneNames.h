@@ -6,6 +6,8 @@ namespace app::names {
 inline constexpr const char* kGameScene = "Game";
 
 inline constexpr const char* kDataService = "DataManager";
+inline constexpr const char* kAdsService = "AdsManager";
+inline constexpr const char* kMaxAdsService = "MaxAdsManager";
 inline constexpr const char* kCamera = "Main Camera";
 inline constexpr const char* kBackground = "Background";
 inline constexpr const char* kTarget = "Target";

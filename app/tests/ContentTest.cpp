@@ -103,10 +103,41 @@ TEST(ContentTest, AFaultyFileStopsRegistrationWithOneLineNamingFileAndField) {
        "timeAutoclick: unknown field"},
       {"no simulation file", "sdk_simulation.json", nullptr, "", true, "file is missing"},
       {"simulation not an object", "sdk_simulation.json", nullptr, "[1]", false, "must be an object"},
-      {"unknown simulation section", "sdk_simulation.json", [](J& j) { j["medaition"] = J::object(); }, nullptr,
-       false, "medaition: is not a section of the simulation"},
+      {"unknown simulation section", "sdk_simulation.json", [](J& j) { j["medaition"] = J::object(); }, nullptr, false,
+       "medaition: is not a section of the simulation"},
       {"missing simulation section", "sdk_simulation.json", [](J& j) { j.erase("social"); }, nullptr, false,
        "social: is missing"},
+      {"fill above 1", "sdk_simulation.json", [](J& j) { j["mediation"]["rewarded"]["fillRate"] = 1.5; }, nullptr,
+       false, "mediation.rewarded.fillRate: must be"},
+      {"reversed latency", "sdk_simulation.json",
+       [](J& j) {
+         j["mediation"]["rewarded"]["loadLatencySeconds"] = J::array({3, 1});
+       },
+       nullptr, false, "mediation.rewarded.loadLatencySeconds: must be [lowest, highest]"},
+      {"no network to serve", "sdk_simulation.json",
+       [](J& j) {
+         for (auto& n : j["mediation"]["networks"]) n["weight"] = 0;
+       },
+       nullptr, false, "mediation.networks: must give at least one network a weight above 0"},
+      {"network named twice", "sdk_simulation.json",
+       [](J& j) { j["mediation"]["networks"][1]["name"] = j["mediation"]["networks"][0]["name"]; }, nullptr, false,
+       "mediation.networks[1].name: names a network given before"},
+      {"no ad units file", "ad_units.json", nullptr, "", true, "file is missing"},
+      {"unknown ad service", "ad_units.json", [](J& j) { j["maxx"] = J::object(); }, nullptr, false,
+       "maxx: is not an ad service of the game"},
+      {"unit in capitals", "ad_units.json", [](J& j) { j["max"]["rewardedID"] = "EB8450AE2A1C5ED5"; }, nullptr, false,
+       "max.rewardedID: must be 16 lowercase hexadecimal characters, got 16 characters 'EB84**********D5'"},
+      {"unit too short", "ad_units.json", [](J& j) { j["max"]["mRecID"] = "571342c3967d286"; }, nullptr, false,
+       "max.mRecID: must be 16 lowercase hexadecimal characters, got 15 characters '5713*********86'"},
+      {"sdk key with a blank", "ad_units.json",
+       [](J& j) {
+         std::string key = j["max"]["sdkKey"];
+         key[10] = ' ';
+         j["max"]["sdkKey"] = key;
+       },
+       nullptr, false, "max.sdkKey: must be 86 letters, digits, '_' or '-', got 86 characters 'JRfz"},
+      {"unit not a text", "ad_units.json", [](J& j) { j["max"]["rewardedID"] = 5; }, nullptr, false,
+       "max.rewardedID: must be a text"},
       {"text for a switch", "sdk_simulation.json", [](J& j) { j["social"]["initSucceeds"] = "yes"; }, nullptr, false,
        "social.initSucceeds: must be true or false"},
   };

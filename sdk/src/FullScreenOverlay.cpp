@@ -108,15 +108,21 @@ void FullScreenOverlay::Input() {
   if (state_ == State::Idle) return;
   auto& input = engine::Input::System();
   if (input.Touches().empty()) return;
-  if (CanClose()) {
+  if (state_ == State::Visible) {
     const engine::Vector2 c = CloseButtonCenter();
     const float half = CloseButtonSize() * 0.5f;
-    for (const auto& t : input.Touches())
-      if (t.phase == engine::TouchPhase::Began && std::abs(t.position.x - c.x) <= half &&
-          std::abs(t.position.y - c.y) <= half) {
+    for (const auto& t : input.Touches()) {
+      if (t.phase != engine::TouchPhase::Began) continue;
+      const bool onClose = std::abs(t.position.x - c.x) <= half && std::abs(t.position.y - c.y) <= half;
+      if (onClose && CanClose()) {
         Close();
         break;
       }
+      if (!onClose && ad_.onClicked)
+        CallbackQueue::Current().Post(0, [this] {
+          if (state_ == State::Visible && ad_.onClicked) ad_.onClicked();
+        });
+    }
   }
   // The ad covers the game: no finger reaches it.
   input.CancelTouches();

@@ -28,6 +28,7 @@ struct FullScreenAd {
   float closeAfterSeconds = 5;        // real seconds before the close button appears
   std::function<void()> onDisplayed;  // the ad is on screen
   std::function<void()> onClosed;     // the player closed it
+  std::function<void()> onClicked;    // a tap on the ad itself (not on its close button)
 };
 
 class FullScreenOverlay : public engine::EngineSystem, public engine::DrawContributor {

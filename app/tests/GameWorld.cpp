@@ -163,10 +163,12 @@ void GameWorld::TapTarget() {
 
 void GameWorld::ClickButton(const engine::Node* node) { testworld::ClickNode(world_, node); }
 
-engine::Node* GameWorld::Find(std::string_view path) {
+engine::Node* GameWorld::Find(std::string_view path) { return FindNode(world_.Engine(), path); }
+
+engine::Node* FindNode(engine::Engine& engine, std::string_view path) {
   const std::size_t slash = path.find('/');
   const std::string_view rootName = path.substr(0, slash);
-  for (auto& scene : world_.Engine().Scenes())
+  for (auto& scene : engine.Scenes())
     for (auto& root : scene->Roots()) {
       if (root->GetName() != rootName || root->IsDestroying()) continue;
       if (slash == std::string_view::npos) return root.get();

@@ -46,6 +46,8 @@ std::string GameAssetDir();
 std::string ReadGameAsset(const std::string& relative);
 // Copies the game's data files into `dir`/data.
 void CopyGameData(const TempDir& dir);
+// A node of the engine's loaded scenes by path, e.g. "HUD/BtnShop"; nullptr when there is none.
+engine::Node* FindNode(engine::Engine& engine, std::string_view path);
 // A valid silent 16-bit mono WAV of the given length.
 std::string SilentWav(float seconds);
 

@@ -1,33 +1,38 @@
 #include <gtest/gtest.h>
 
-#include "game/tests/GameScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/SpriteRenderer.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/AudioManager.h"
 
-using gametest::GameScene;
-using gametest::SceneOptions;
+#include <cmath>
+
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
 TEST(AudioManagerTest, IdleMusicLoopsFromTheStartAndSwitchesToBattleAtX4) {
   testworld::TestWorld w;
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
   GameScene s(w, o);
   w.Step();
   EXPECT_FLOAT_EQ(s.audio->BgmVolume(), 0.7f);
   EXPECT_FLOAT_EQ(s.audio->SfxVolume(), 0.7f);
-  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{"idle"});
+  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{s.idleClip});
   EXPECT_TRUE(s.bgm->Loop());
   for (int i = 0; i < 17; ++i) s.Tap();  // ×2 on the way: Idle is not restarted
-  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{"idle"});
+  EXPECT_EQ(s.MusicStarts(), std::vector<std::string>{s.idleClip});
   s.Tap();
-  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{"idle", "battle"}));
-  EXPECT_EQ(s.backgroundRenderer->GetSprite(), gametest::Art("bg_x4"));
+  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{s.idleClip, s.battleClip}));
+  EXPECT_EQ(s.backgroundRenderer->GetSprite().Path(), s.sceneJson["background"]["x4"]);
 
   s.slider->decreaseSpeed = 0.1f;
   w.Advance(1.05);  // back to ×2: Idle from its beginning
   EXPECT_EQ(s.Multiplier(), 2);
-  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{"idle", "battle", "idle"}));
-  EXPECT_EQ(s.backgroundRenderer->GetSprite(), gametest::Art("bg"));
+  EXPECT_EQ(s.MusicStarts(), (std::vector<std::string>{s.idleClip, s.battleClip, s.idleClip}));
+  EXPECT_EQ(s.backgroundRenderer->GetSprite().Path(), s.sceneJson["background"]["normal"]);
   w.Advance(3.1);  // ×1 keeps Idle playing
   EXPECT_EQ(s.Multiplier(), 1);
   EXPECT_EQ(s.MusicStarts().size(), 3u);
@@ -42,7 +47,8 @@ TEST(AudioManagerTest, StoppedMusicStaysSilentForTheSameTrack) {
   EXPECT_FALSE(s.bgm->IsPlaying());
   s.audio->PlayBgm(AudioManager::BgmType::Battle);
   EXPECT_TRUE(s.bgm->IsPlaying());
-  EXPECT_EQ(s.bgm->Clip(), s.battleClip);
+  ASSERT_TRUE(s.bgm->Clip());
+  EXPECT_EQ(s.bgm->Clip()->Name(), s.battleClip);
 }
 
 TEST(AudioManagerTest, VolumesAreClampedAndStoredWithoutFlushing) {
@@ -65,10 +71,10 @@ TEST(AudioManagerTest, VolumesAreClampedAndStoredWithoutFlushing) {
 TEST(AudioManagerTest, EffectsPlayAtTheSquareOfTheirVolumeAndOnlyTheFirstClipOfAType) {
   testworld::TestWorld w({.stored = {{"SFX_VOLUME", 0.5f}}});
   GameScene s(w);
+  auto unlock = std::make_shared<engine::AudioClip>("unlock", "sounds/unlock.wav", 1.0f);
   auto other = std::make_shared<engine::AudioClip>("other", "sounds/other.wav", 1.0f);
-  s.audio->sfxList = {{AudioManager::SfxType::Buy, nullptr},
-                      {AudioManager::SfxType::Buy, s.unlockClip},
-                      {AudioManager::SfxType::Buy, other}};
+  s.audio->sfxList = {
+      {AudioManager::SfxType::Buy, nullptr}, {AudioManager::SfxType::Buy, unlock}, {AudioManager::SfxType::Buy, other}};
   w.Step();
   s.audio->PlaySfx(AudioManager::SfxType::Buy);
   s.audio->PlaySfx(AudioManager::SfxType::Click);  // no clip: silent

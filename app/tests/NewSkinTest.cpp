@@ -3,17 +3,26 @@
 #include <functional>
 
 #include "framework/DataManager.h"
-#include "game/tests/ScreensScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "framework/Popup/PopupManager.h"
+#include "game/Managers/GameManager.h"
+#include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupSetting.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/PopupSkin.h"
+#include "app/scenes/SceneNames.h"
 
-using gametest::Levels;
-using gametest::ScreensOptions;
-using gametest::ScreensScene;
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
-ScreensOptions ThreeLevels() {
-  ScreensOptions o;
-  o.scene.levels = Levels({0, 1000, 5000});
+Content ThreeLevels() {
+  Content o;
+  o.levels = {0, 1000, 5000};
   return o;
 }
 
@@ -27,18 +36,17 @@ const std::vector<std::int32_t>& Unlocked() {
   return Nubrix::Framework::DataManager::Instance()->GetGamePlayPref().unlockedSkins;
 }
 
-int UnlockSounds(ScreensScene& s) {
+int UnlockSounds(GameScene& s) {
   int n = 0;
-  for (auto& c : s.game.Audio().CallsOf(engine::RecordingAudioBackend::Kind::OneShot, s.game.sfx->Id()))
-    n += c.clip == "unlock";
+  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.unlockClip;
   return n;
 }
 
 TEST(NewSkinTest, ATapReachingALevelOpensThePopupWhichRecordsTheSkin) {
   testworld::TestWorld w({.stored = Stored(999)});
-  ScreensScene s(w, ThreeLevels());
+  GameScene s(w, ThreeLevels());
   w.Step();
-  s.game.Tap();
+  s.Tap();
   ASSERT_TRUE(PopupNewSkin::Instance);
   EXPECT_EQ(PopupNewSkin::Instance->unlockedIndex, 1);
   EXPECT_EQ(PopupNewSkin::Instance->imgSkin->sprite.Path(), "sprites/lvl1_x1.svg");
@@ -46,15 +54,15 @@ TEST(NewSkinTest, ATapReachingALevelOpensThePopupWhichRecordsTheSkin) {
   EXPECT_EQ(Unlocked(), std::vector<std::int32_t>{1});
   EXPECT_EQ(UnlockSounds(s), 2);  // the level's, and the popup's as it opens
   // The target keeps the skin the player wears.
-  EXPECT_EQ(s.game.targetRenderer->GetSprite().Path(), "sprites/lvl0_x1.svg");
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), "sprites/lvl0_x1.svg");
 
-  s.game.Tap();
-  EXPECT_EQ(s.game.game->score, 1000);
+  s.Tap();
+  EXPECT_EQ(s.game->score, 1000);
   s.Settle();
   s.Click(PopupNewSkin::Instance->btnClose.Get());
   EXPECT_FALSE(PopupNewSkin::Instance);
-  s.game.Tap();
-  EXPECT_EQ(s.game.game->score, 1001);
+  s.Tap();
+  EXPECT_EQ(s.game->score, 1001);
 }
 
 // An index outside the list still opens the popup, but shows no picture and records nothing.
@@ -62,7 +70,7 @@ TEST(NewSkinTest, AnIndexOutsideTheListOpensWithoutPictureOrRecord) {
   for (std::int32_t index : {-1, 3, 99}) {
     SCOPED_TRACE(index);
     testworld::TestWorld w;
-    ScreensScene s(w, ThreeLevels());
+    GameScene s(w, ThreeLevels());
     w.Step();
     PopupNewSkin::Show(index);
     ASSERT_TRUE(PopupNewSkin::Instance);
@@ -75,9 +83,11 @@ TEST(NewSkinTest, AnIndexOutsideTheListOpensWithoutPictureOrRecord) {
 
 TEST(NewSkinTest, WithoutAPopupServiceALevelIsReachedQuietly) {
   testworld::TestWorld w({.stored = Stored(999)});
-  gametest::SceneOptions o;
-  o.levels = Levels({0, 1000});
-  gametest::GameScene s(w, o);
+  Content o;
+  o.levels = {0, 1000};
+  GameScene s(w, o);
+  // The game always has its screens; a scene that lost them must still reach the level without a fault.
+  engine::Destroy(s.service->GetNode());
   w.Step();
   s.Tap();
   EXPECT_EQ(s.game->currentTargetLevelIndex, 1);
@@ -91,7 +101,7 @@ TEST(NewSkinTest, WithoutAPopupServiceALevelIsReachedQuietly) {
 // let taps score under the shop that is still open.
 TEST(GameScreensTest, ClosingAScreenOverAnotherKeepsTapsOffUntilTheLastCloses) {
   testworld::TestWorld w({.stored = Stored(990, 10)});
-  ScreensScene s(w, ThreeLevels());
+  GameScene s(w, ThreeLevels());
   w.Step();
   PopupShop::Show();
   w.Advance(1.0);
@@ -101,27 +111,27 @@ TEST(GameScreensTest, ClosingAScreenOverAnotherKeepsTapsOffUntilTheLastCloses) {
   s.Settle();
   s.Click(PopupNewSkin::Instance->btnClose.Get());
   w.Advance(1.0);
-  const std::int64_t before = s.game.game->score;
-  s.game.Tap();
-  EXPECT_EQ(s.game.game->score, before);
-  EXPECT_FALSE(s.game.game->CanPlay());
+  const std::int64_t before = s.game->score;
+  s.Tap();
+  EXPECT_EQ(s.game->score, before);
+  EXPECT_FALSE(s.game->CanPlay());
 
   s.Click(PopupShop::Instance->btnClose.Get());
-  EXPECT_TRUE(s.game.game->CanPlay());
+  EXPECT_TRUE(s.game->CanPlay());
 }
 
 // Taps follow what the popup service has open, however a screen was closed.
 TEST(GameScreensTest, AScreenClosedAtOnceGivesTapsBackToo) {
   testworld::TestWorld w;
-  ScreensScene s(w, ThreeLevels());
+  GameScene s(w, ThreeLevels());
   w.Step();
   PopupSetting::Show();
   PopupSkin::Show();
   PopupSkin::HidePopup();
-  EXPECT_FALSE(s.game.game->CanPlay());  // the settings are still open
+  EXPECT_FALSE(s.game->CanPlay());  // the settings are still open
   PopupSetting::HidePopup();
-  s.game.Tap();
-  EXPECT_EQ(s.game.game->score, 1);
+  s.Tap();
+  EXPECT_EQ(s.game->score, 1);
 }
 
 TEST(GameScreensTest, EveryScreenStopsTapsWhileOpenAndGivesThemBack) {
@@ -139,7 +149,7 @@ TEST(GameScreensTest, EveryScreenStopsTapsWhileOpenAndGivesThemBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testworld::TestWorld w;
-    ScreensScene s(w, ThreeLevels());
+    GameScene s(w, ThreeLevels());
     w.Step();
     int closed = 0;
     c.show();
@@ -147,13 +157,13 @@ TEST(GameScreensTest, EveryScreenStopsTapsWhileOpenAndGivesThemBack) {
     if (PopupSkin::Instance) PopupSkin::Instance->onClose = [&closed] { ++closed; };
     if (PopupSetting::Instance) PopupSetting::Instance->onClose = [&closed] { ++closed; };
     if (PopupNewSkin::Instance) PopupNewSkin::Instance->onClose = [&closed] { ++closed; };
-    s.game.Tap();
-    EXPECT_EQ(s.game.game->score, 0);
+    s.Tap();
+    EXPECT_EQ(s.game->score, 0);
     s.Settle();
     s.Click(c.close());
     EXPECT_EQ(closed, 1);
-    s.game.Tap();
-    EXPECT_EQ(s.game.game->score, 1);
+    s.Tap();
+    EXPECT_EQ(s.game->score, 1);
   }
 }
 

@@ -3,11 +3,15 @@
 #include <limits>
 
 #include "framework/DataManager.h"
-#include "game/tests/GameScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Label.h"
+#include "game/Data/TargetLevelConfig.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/GameManager.h"
 
-using gametest::GameScene;
-using gametest::Levels;
-using gametest::SceneOptions;
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
@@ -23,7 +27,7 @@ engine::PrefMap Scores(std::int64_t score, std::int64_t max, std::int64_t perCli
 
 int UnlockSounds(GameScene& s) {
   int n = 0;
-  for (auto& c : s.Audio().CallsOf(engine::RecordingAudioBackend::Kind::OneShot, s.sfx->Id())) n += c.clip == "unlock";
+  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.unlockClip;
   return n;
 }
 
@@ -61,7 +65,7 @@ TEST(GameManagerTest, EveryChangeIsStoredInMemoryAndShownWithoutFlushing) {
 
 TEST(GameManagerTest, ALongFramePaysOnceAtTheCurrentMultiplier) {
   testworld::TestWorld w;
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
   GameScene s(w, o);
   w.Step();
@@ -105,8 +109,9 @@ TEST(GameManagerTest, ScoreArithmeticStopsAtTheLimits) {
 
 TEST(GameManagerTest, TheClickScoreSaturatesUnderTheMultiplier) {
   testworld::TestWorld w({.stored = Scores(0, 0, kMax / 3)});
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
+  o.levels = {0};  // no level to unlock: a new-skin screen would stop the taps
   GameScene s(w, o);
   w.Step();
   for (int i = 0; i < 18; ++i) s.Tap();
@@ -117,46 +122,46 @@ TEST(GameManagerTest, TheClickScoreSaturatesUnderTheMultiplier) {
 
 TEST(GameManagerTest, ANewMaximumUnlocksALevelWhileTheTargetKeepsTheSelectedSkin) {
   testworld::TestWorld w({.stored = Scores(999, 999)});
-  SceneOptions o;
-  o.levels = Levels({0, 1000, 5000});
+  Content o;
+  o.levels = {0, 1000, 5000};
   GameScene s(w, o);
   w.Step();
   EXPECT_EQ(s.game->currentTargetLevelIndex, 0);
   s.Tap();
   EXPECT_EQ(s.game->currentTargetLevelIndex, 1);
-  EXPECT_EQ(UnlockSounds(s), 1);
+  EXPECT_EQ(UnlockSounds(s), 2);  // the level's, and the new-skin screen's as it opens
   EXPECT_EQ(s.game->GetCurrentTargetLevelIndex(), 0);
-  EXPECT_EQ(s.targetRenderer->GetSprite(), o.levels->levels[0].artX1);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), "sprites/lvl0_x1.svg");
 
   // Spending and earning back up to the old maximum announces nothing.
   s.game->Spend(500);
   s.game->AddScore(500);
-  EXPECT_EQ(UnlockSounds(s), 1);
+  EXPECT_EQ(UnlockSounds(s), 2);
 }
 
 TEST(GameManagerTest, IncomeReachingANewMaximumUnlocksLikeATap) {
   testworld::TestWorld w({.stored = Scores(0, 0, 1, 2500)});
-  SceneOptions o;
-  o.levels = Levels({0, 1000, 5000});
+  Content o;
+  o.levels = {0, 1000, 5000};
   GameScene s(w, o);
   w.Step();
   w.Advance(1.05);
   EXPECT_EQ(s.game->currentTargetLevelIndex, 1);
-  EXPECT_EQ(UnlockSounds(s), 1);
-  w.Advance(1.0);  // 5000 reached: only the higher level is announced, once
+  EXPECT_EQ(UnlockSounds(s), 2);  // the level's, and the new-skin screen's as it opens
+  w.Advance(1.0);                 // 5000 reached: only the higher level is announced, once
   EXPECT_EQ(s.game->currentTargetLevelIndex, 2);
-  EXPECT_EQ(UnlockSounds(s), 2);
+  EXPECT_EQ(UnlockSounds(s), 4);
 }
 
 TEST(GameManagerTest, TheLastQualifyingPositionWinsInAnUnsortedList) {
   testworld::TestWorld w({.stored = Scores(200, 200)});
-  SceneOptions o;
-  o.levels = Levels({0, 500, 100});
+  Content o;
+  o.levels = {0, 500, 100};
   GameScene s(w, o);
   w.Step();
   EXPECT_EQ(s.game->currentTargetLevelIndex, 2);
   EXPECT_EQ(s.game->GetCurrentTargetLevelIndex(), 2);
-  EXPECT_EQ(s.targetRenderer->GetSprite(), o.levels->levels[2].artX1);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), "sprites/lvl2_x1.svg");
 }
 
 TEST(GameManagerTest, AStoredSelectionIsRestoredWhenUnlockedByScoreOrByTheGameRecord) {
@@ -183,20 +188,20 @@ TEST(GameManagerTest, AStoredSelectionIsRestoredWhenUnlockedByScoreOrByTheGameRe
     testworld::TestWorld w({.stored = stored});
     auto* data = Nubrix::Framework::DataManager::Instance();
     for (auto id : c.unlockedSkins) data->GetGamePlayPref().SetUnlockSkinIntoList(id);
-    SceneOptions o;
-    o.levels = Levels({0, 10, 20, 1000});
+    Content o;
+    o.levels = {0, 10, 20, 1000};
     GameScene s(w, o);
     w.Step();
     EXPECT_EQ(s.game->GetCurrentTargetLevelIndex(), c.expected);
-    EXPECT_EQ(s.targetRenderer->GetSprite(), o.levels->levels[static_cast<std::size_t>(c.expected)].artX1);
+    EXPECT_EQ(s.targetRenderer->GetSprite().Path(), "sprites/lvl" + std::to_string(c.expected) + "_x1.svg");
   }
 }
 
 TEST(GameManagerTest, SelectingASkinNeedsAnUnlockAndFlushesTheChoice) {
   testworld::TestWorld w({.stored = Scores(25, 25)});
   Nubrix::Framework::DataManager::Instance()->GetGamePlayPref().SetUnlockSkinIntoList(3);
-  SceneOptions o;
-  o.levels = Levels({0, 10, 1000, 1000});
+  Content o;
+  o.levels = {0, 10, 1000, 1000};
   GameScene s(w, o);
   w.Step();
   for (std::int32_t ignored : {2, -1, 4}) {
@@ -213,17 +218,18 @@ TEST(GameManagerTest, SelectingASkinNeedsAnUnlockAndFlushesTheChoice) {
 
 TEST(GameManagerTest, WithoutLevelsTheTargetKeepsItsSpriteAndSelectionsAreIgnored) {
   testworld::TestWorld w({.stored = Scores(50, 50)});
-  SceneOptions o;
-  o.levels = nullptr;
-  GameScene s(w, o);
-  s.targetRenderer->SetSprite(gametest::Art("placeholder"));
+  GameScene s(w);
+  // Content always has levels; the economy still copes with a scene whose list was never given.
+  s.game->targetLevelConfig = nullptr;
+  const engine::Sprite placeholder = engine::Sprite::FromAsset("sprites/placeholder.svg", 100, 100);
+  s.targetRenderer->SetSprite(placeholder);
   w.Step();
   s.Tap();
   EXPECT_EQ(s.game->GetCurrentTargetLevelIndex(), 0);
   EXPECT_EQ(s.game->GetCurrentTargetLevelData(), nullptr);
   s.game->SetSelectedTargetLevelIndex(0);
   EXPECT_FALSE(engine::Prefs::HasKey("SELECTED_TARGET_INDEX"));
-  EXPECT_EQ(s.targetRenderer->GetSprite(), gametest::Art("placeholder"));
+  EXPECT_EQ(s.targetRenderer->GetSprite(), placeholder);
 }
 
 TEST(GameManagerTest, ASecondGameManagerIsDestroyedAndTheFirstKeepsItsValues) {

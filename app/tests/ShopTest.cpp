@@ -2,11 +2,19 @@
 
 #include <limits>
 
-#include "game/tests/ScreensScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/Data/ShopListItem.h"
+#include "game/Managers/GameManager.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/ShopItemView.h"
 
-using gametest::Item;
-using gametest::ScreensOptions;
-using gametest::ScreensScene;
+using scenetest::Content;
+using scenetest::GameScene;
+using scenetest::Item;
 
 namespace {
 
@@ -16,25 +24,23 @@ engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
   return extra;
 }
 
-int BuySounds(ScreensScene& s) {
+int BuySounds(GameScene& s) {
   int n = 0;
-  for (auto& c : s.game.Audio().CallsOf(engine::RecordingAudioBackend::Kind::OneShot, s.game.sfx->Id()))
-    n += c.clip == "buy";
+  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.buyClip;
   return n;
 }
 
 struct Shop {
   testworld::TestWorld w;
-  ScreensScene s;
-  explicit Shop(engine::PrefMap stored, ScreensOptions o = {}) : w({.stored = std::move(stored)}), s(w, std::move(o)) {
-    s.game.audio->sfxList.push_back(
-        {AudioManager::SfxType::Buy, std::make_shared<engine::AudioClip>("buy", "sounds/buy.wav", 0.3f)});
+  GameScene s;
+  explicit Shop(engine::PrefMap stored, Content o = scenetest::SmallShop())
+      : w({.stored = std::move(stored)}), s(w, std::move(o)) {
     w.Step();
     PopupShop::Show();
     s.Settle();
   }
   ShopItemView* Card(std::size_t i) { return s.Cards().at(i); }
-  GameManager& Game() { return *s.game.game; }
+  GameManager& Game() { return *s.game; }
 };
 
 TEST(ShopTest, BuyingAtExactlyThePriceSpendsItAllAndFlushesOnlyTheLevel) {
@@ -43,7 +49,7 @@ TEST(ShopTest, BuyingAtExactlyThePriceSpendsItAllAndFlushesOnlyTheLevel) {
   t.s.Click(t.Card(0)->btnBuy.Get());
   EXPECT_EQ(t.Game().score, 0);
   EXPECT_EQ(t.Game().clickPower, 2);
-  EXPECT_EQ(t.s.game.perClickText->Text(), "  SPC: + 2");
+  EXPECT_EQ(t.s.perClickText->Text(), "  SPC: + 2");
   EXPECT_EQ(BuySounds(t.s), 1);
   EXPECT_EQ(t.Card(0)->txtLevelCard->Text(), "1");
   // The level is flushed at once, and the flush carries the score spent just before it.
@@ -100,8 +106,9 @@ TEST(ShopTest, IncomeMakesBuyButtonsPressableNextFrameWhileShadesStay) {
 }
 
 TEST(ShopTest, LevelsAreReadFromTheStoreByIdAndShownWithDots) {
-  ScreensOptions o;
-  o.items = {Item(7, 10, 1), Item(3, 10, 1), Item(7, 20, 2)};
+  // Content refuses two items with one id; the shop itself must still cope with them.
+  Content o = scenetest::SmallShop();
+  o.catalogue = {scenetest::ItemData(7, 10, 1), scenetest::ItemData(3, 10, 1), scenetest::ItemData(7, 20, 2)};
   Shop t(Stored(1000, {{"SHOP_ITEM_LEVEL_7", 1000}}), o);
   EXPECT_EQ(t.Card(0)->txtLevelCard->Text(), "1.000");
   EXPECT_EQ(t.Card(1)->txtLevelCard->Text(), "0");
@@ -143,9 +150,10 @@ TEST(ShopTest, EveryOpeningBuildsFreshCardsAndTheOldOnesGo) {
 }
 
 TEST(ShopTest, CardsShowNameDescriptionPriceAndIconOnlyWhenThereIsOne) {
-  ScreensOptions o;
-  o.items = {Item(1, 1234567, 1), Item(2, 5, 1)};
-  o.items[1].icon = {};
+  // Content names an icon for every item; a catalogue entry without one must still draw.
+  Content o = scenetest::SmallShop();
+  o.catalogue = {scenetest::ItemData(1, 1234567, 1), scenetest::ItemData(2, 5, 1)};
+  o.catalogue[1].icon = {};
   Shop t(Stored(0), o);
   EXPECT_EQ(t.Card(0)->txtName->Text(), "Item 1");
   EXPECT_EQ(t.Card(0)->txtDesc->Text(), "+1");

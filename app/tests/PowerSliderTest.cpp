@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
-#include "game/tests/GameScene.h"
+#include "app/tests/SceneFixture.h"
 
-using gametest::GameScene;
-using gametest::SceneOptions;
+#include <cmath>
+
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/GameManager.h"
+
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
 TEST(PowerSliderTest, WithoutDrainThe12thTapReachesX2AndThe18thX4) {
   testworld::TestWorld w;
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
   GameScene s(w, o);
   w.Step();
@@ -71,7 +79,7 @@ TEST(PowerSliderTest, AFullBarDrainsThroughX2ToX1AndThenStops) {
 
 TEST(PowerSliderTest, TheLabelPulsesAtX2AndX4AndRestsAtX1) {
   testworld::TestWorld w;
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
   GameScene s(w, o);
   w.Step();
@@ -95,22 +103,25 @@ TEST(PowerSliderTest, TheLabelPulsesAtX2AndX4AndRestsAtX1) {
 
 TEST(PowerSliderTest, TheAnimatedLevelFollowsTheFillWithItsClickSprites) {
   testworld::TestWorld w;
-  auto levels = gametest::Levels({0});
-  for (int i = 0; i < 8; ++i) levels->levels[0].clickSprites.push_back(gametest::Art("click" + std::to_string(i)));
-  SceneOptions o;
-  o.levels = levels;
+  Content o;
+  o.levels = {0};
   o.decreaseSpeed = 0;
+  o.edit = [](engine::Json& levels, engine::Json&, engine::Json&) {
+    for (int i = 0; i < 8; ++i)
+      levels["levels"][0]["clickSprites"].push_back("sprites/click" + std::to_string(i) + ".svg");
+  };
   GameScene s(w, o);
+  auto frame = [](int i) { return "sprites/click" + std::to_string(i) + ".svg"; };
   w.Step();
-  EXPECT_EQ(s.targetRenderer->GetSprite(), levels->levels[0].clickSprites[0]);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), frame(0));
   for (int i = 0; i < 6; ++i) s.Tap();  // fill 0.3
-  EXPECT_EQ(s.targetRenderer->GetSprite(), levels->levels[0].clickSprites[2]);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), frame(2));
   for (int i = 0; i < 6; ++i) s.Tap();  // 0.6: ×2; the next update after the change picks the frame again
   EXPECT_EQ(s.Multiplier(), 2);
-  EXPECT_EQ(s.targetRenderer->GetSprite(), levels->levels[0].clickSprites[4]);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), frame(4));
   for (int i = 0; i < 6; ++i) s.Tap();  // 0.9: ×4
   EXPECT_EQ(s.Multiplier(), 4);
-  EXPECT_EQ(s.targetRenderer->GetSprite(), levels->levels[0].clickSprites[7]);
+  EXPECT_EQ(s.targetRenderer->GetSprite().Path(), frame(7));
 }
 
 }  // namespace

@@ -2,10 +2,18 @@
 
 #include <limits>
 
-#include "game/tests/GameScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "game/Managers/UIManager.h"
+#include "game/UIGame/ButtonAutoClick.h"
+#include "game/UIGame/TextAutoClick.h"
+#include "services/Managers/RemoteConfig.h"
 #include "engine/Animator.h"
 
-using gametest::GameScene;
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
@@ -21,21 +29,17 @@ TEST(UIManagerTest, FormatWithDotsGroupsDigitsInThrees) {
     EXPECT_EQ(UIManager::FormatWithDots(c.value), c.text) << c.value;
 }
 
-engine::AnimatorController RewardAnimations() {
-  engine::AnimatorController c;
-  c.defaultState = "Idle";
-  c.states = {
-      {"Idle", 0, false, "", {}}, {"IdleReward", 1, true, "", {}}, {"ScaleReward", 0.5f, false, "IdleReward", {}}};
-  c.transitions = {{"*", "IdleReward", "IdleReward"}, {"*", "ScaleReward", "ScaleReward"}};
-  return c;
+// The reward button's animator as the HUD builds it.
+engine::Animator* RewardAnimator(GameScene& s) {
+  return s.hud->btnAutoClick->GetNode()->GetComponent<engine::Animator>();
 }
 
 TEST(UIManagerTest, ShowingTheRewardButtonRestsItsAnimationForFiveSeconds) {
   testworld::TestWorld w;
   GameScene s(w);
   engine::Node* button = s.hud->btnAutoClick->GetNode();
-  auto* anim = button->AddComponent<engine::Animator>(RewardAnimations());
-  s.hud->buttonAutoClick->anim = anim;
+  engine::Animator* anim = RewardAnimator(s);
+  ASSERT_TRUE(anim);
   w.Step();
 
   s.hud->HideButtonAutoClick();
@@ -56,14 +60,15 @@ TEST(UIManagerTest, ShowingTheRewardButtonRestsItsAnimationForFiveSeconds) {
 
 TEST(UIManagerTest, ANearlyFullBarPulsesTheRewardButtonWithoutRestartingIt) {
   testworld::TestWorld w;
-  gametest::SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
+  o.levels = {0};  // a level without tap frames: the game's animated first level never pulses the button
   GameScene s(w, o);
-  auto* anim = s.hud->btnAutoClick->GetNode()->AddComponent<engine::Animator>(RewardAnimations());
-  s.hud->buttonAutoClick->anim = anim;
+  engine::Animator* anim = RewardAnimator(s);
+  ASSERT_TRUE(anim);
   w.Step();
   for (int i = 0; i < 17; ++i) s.Tap();
-  EXPECT_TRUE(anim->IsInState("Idle"));
+  EXPECT_FALSE(anim->IsInState("ScaleReward"));
   s.Tap();  // 0.9
   EXPECT_TRUE(anim->IsInState("ScaleReward"));
   const float t = anim->StateTime();
@@ -74,7 +79,9 @@ TEST(UIManagerTest, ANearlyFullBarPulsesTheRewardButtonWithoutRestartingIt) {
 
 TEST(UIManagerTest, TheCountdownShowsTheRewardLengthThenCountsDownAndFades) {
   testworld::TestWorld w;
-  GameScene s(w);
+  Content o;
+  o.timeAutoClick = 3;
+  GameScene s(w, o);
   w.Step();
   auto* text = s.hud->textAutoClick.Get();
   auto* label = text->GetComponent<engine::ui::Label>();

@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
-#include "game/tests/ScreensScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/Input.h"
+#include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/Managers/GameManager.h"
+#include "game/Managers/TutorialManager.h"
+#include "game/Popup/PopupShop.h"
+#include "game/Popup/ShopItemView.h"
 
-using gametest::Item;
-using gametest::ScreensOptions;
-using gametest::ScreensScene;
+using scenetest::Content;
+using scenetest::GameScene;
+using scenetest::Item;
 using Step = TutorialManager::Step;
 
 namespace {
 
-ScreensOptions WithTutorial(std::int64_t firstItemCost = 50) {
-  ScreensOptions o;
+Content WithTutorial(std::int64_t firstItemCost = 50) {
+  Content o = scenetest::SmallShop();
   o.tutorial = true;
   o.firstItemCost = firstItemCost;
+  o.items[0].cost = firstItemCost;  // content keeps item 1 at the tutorial's price
   return o;
 }
 
@@ -24,9 +33,8 @@ engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
 
 struct Guided {
   testworld::TestWorld w;
-  ScreensScene s;
-  explicit Guided(engine::PrefMap stored, ScreensOptions o = WithTutorial())
-      : w({.stored = std::move(stored)}), s(w, o) {
+  GameScene s;
+  explicit Guided(engine::PrefMap stored, Content o = WithTutorial()) : w({.stored = std::move(stored)}), s(w, o) {
     w.Step();
   }
   TutorialManager& T() { return *s.tutorial; }
@@ -63,15 +71,15 @@ TEST(TutorialTest, OnlyAStoredOneSkipsTheTutorial) {
   Guided done(Stored(500, {{"TUTORIAL_DONE", 1}}));
   done.w.Advance(0.5);
   EXPECT_EQ(done.T().currentStep, Step::Done);
-  EXPECT_TRUE(done.s.game.game->CanPlay());
+  EXPECT_TRUE(done.s.game->CanPlay());
 }
 
 TEST(TutorialTest, TheTapThatReachesThePriceStartsItInThatFrameAndBlocksTheOtherButtons) {
   Guided r(Stored(49));
   ASSERT_EQ(r.T().currentStep, Step::WaitEnoughMoney);
-  engine::Input::System().FingerDown(0, r.s.game.TargetScreenPoint());
+  engine::Input::System().FingerDown(0, r.s.TargetScreenPoint());
   r.w.Step();
-  EXPECT_EQ(r.s.game.game->score, 50);
+  EXPECT_EQ(r.s.game->score, 50);
   EXPECT_EQ(r.T().currentStep, Step::ClickShop);
   EXPECT_TRUE(r.HandShown(1));
   EXPECT_FLOAT_EQ(r.T().hand1->LocalScale().x, 0.5f);
@@ -80,17 +88,17 @@ TEST(TutorialTest, TheTapThatReachesThePriceStartsItInThatFrameAndBlocksTheOther
   EXPECT_TRUE(r.s.blocker->Interactable());
   EXPECT_TRUE(r.s.hudShop->Interactable());
   EXPECT_FALSE(r.s.hudOther->Interactable());
-  EXPECT_FALSE(r.s.game.game->CanPlay());
-  engine::Input::System().FingerUp(0, r.s.game.TargetScreenPoint());
-  r.s.game.Tap();
-  EXPECT_EQ(r.s.game.game->score, 50);
+  EXPECT_FALSE(r.s.game->CanPlay());
+  engine::Input::System().FingerUp(0, r.s.TargetScreenPoint());
+  r.s.Tap();
+  EXPECT_EQ(r.s.game->score, 50);
 }
 
 // Blocking looks at the buttons that are active at that moment; one that shows up later is left alone.
 TEST(TutorialTest, BlockingTouchesOnlyButtonsActiveAtThatMoment) {
   Guided r(Stored(0));
   r.s.hudOther->GetNode()->SetActive(false);
-  r.s.game.game->AddScore(50);
+  r.s.game->AddScore(50);
   r.w.Step();
   ASSERT_EQ(r.T().currentStep, Step::ClickShop);
   r.s.hudOther->GetNode()->SetActive(true);
@@ -102,7 +110,7 @@ TEST(TutorialTest, BlockingTouchesOnlyButtonsActiveAtThatMoment) {
 }
 
 TEST(TutorialTest, TheGuidedStepsFollowTheShopAndOnlyItemOneAdvances) {
-  ScreensOptions o = WithTutorial();
+  Content o = WithTutorial();
   o.items = {Item(2, 10, 1), Item(1, 50, 1)};
   Guided r(Stored(100), o);
   ASSERT_EQ(r.T().currentStep, Step::ClickShop);
@@ -120,43 +128,46 @@ TEST(TutorialTest, TheGuidedStepsFollowTheShopAndOnlyItemOneAdvances) {
   // The cards keep their own buy buttons live from the score, so item 2 can still be bought: it does not advance.
   EXPECT_TRUE(cards[0]->btnBuy->Interactable());
   r.s.Click(cards[0]->btnBuy.Get());
-  EXPECT_EQ(r.s.game.game->score, 90);
+  EXPECT_EQ(r.s.game->score, 90);
   EXPECT_EQ(r.T().currentStep, Step::BuyFirstItem);
 
   r.s.Click(cards[1]->btnBuy.Get());
   ASSERT_EQ(r.T().currentStep, Step::CloseShop);
   EXPECT_TRUE(r.HandShown(3));
   EXPECT_TRUE(PopupShop::Instance->btnClose->Interactable());
-  EXPECT_FALSE(r.s.game.game->CanPlay());
+  EXPECT_FALSE(r.s.game->CanPlay());
 
   r.s.Click(PopupShop::Instance->btnClose.Get());
   EXPECT_EQ(r.T().currentStep, Step::Done);
   EXPECT_FALSE(r.HandShown(3));
   EXPECT_FALSE(r.s.blocker->GetNode()->ActiveSelf());
   EXPECT_TRUE(r.s.hudOther->Interactable());
-  EXPECT_TRUE(r.s.game.game->CanPlay());
+  EXPECT_TRUE(r.s.game->CanPlay());
   EXPECT_EQ(r.w.Storage().Stored().at("TUTORIAL_DONE"), engine::PrefValue{1});
 }
 
 TEST(TutorialTest, BuyingItemOneBeforeThePriceIsReachedDoesNotAdvance) {
-  Guided r(Stored(60), WithTutorial(100));
+  // Content keeps item 1 at the tutorial's price; a catalogue with it cheaper shows the tutorial waits for its own.
+  Content o = WithTutorial(100);
+  o.catalogue = {scenetest::ItemData(1, 50, 1), scenetest::ItemData(2, 200, 5, true)};
+  Guided r(Stored(60), o);
   r.s.Click(r.s.hudShop);
   r.s.Settle();
   r.s.Click(r.s.Cards().at(0)->btnBuy.Get());
-  EXPECT_EQ(r.s.game.game->score, 10);
+  EXPECT_EQ(r.s.game->score, 10);
   EXPECT_EQ(r.T().currentStep, Step::WaitEnoughMoney);
   r.s.Click(PopupShop::Instance->btnClose.Get());
   EXPECT_EQ(r.T().currentStep, Step::WaitEnoughMoney);
   r.w.Advance(1);
-  r.s.game.game->AddScore(90);
+  r.s.game->AddScore(90);
   r.w.Step();
   EXPECT_EQ(r.T().currentStep, Step::ClickShop);
 }
 
 // Without an item 1 the shop registers no buy button: the tutorial keeps pointing at the shop button.
 TEST(TutorialTest, AShopWithoutItemOneLeavesTheTutorialAtTheShopButton) {
-  ScreensOptions o = WithTutorial();
-  o.items = {Item(2, 10, 1)};
+  Content o = WithTutorial();
+  o.catalogue = {scenetest::ItemData(2, 10, 1)};  // content always has an item 1
   Guided r(Stored(50), o);
   r.s.Click(r.s.hudShop);
   r.s.Settle();
@@ -166,7 +177,7 @@ TEST(TutorialTest, AShopWithoutItemOneLeavesTheTutorialAtTheShopButton) {
   // The shop's own close button appeared after the blocking and still closes it.
   r.s.Click(PopupShop::Instance->btnClose.Get());
   EXPECT_FALSE(PopupShop::Instance);
-  EXPECT_FALSE(r.s.game.game->CanPlay());  // still guided
+  EXPECT_FALSE(r.s.game->CanPlay());  // still guided
 }
 
 TEST(TutorialTest, RegisteringNothingKeepsTheEarlierButton) {
@@ -183,7 +194,7 @@ TEST(TutorialTest, RegisteringNothingKeepsTheEarlierButton) {
 TEST(TutorialTest, AnUnfinishedRunStartsOverAfterARestart) {
   testworld::TestWorld w({.stored = Stored(80)});
   {
-    ScreensScene s(w, WithTutorial());
+    GameScene s(w, WithTutorial());
     w.Step();
     ASSERT_EQ(s.tutorial->currentStep, Step::ClickShop);
     s.Click(s.hudShop);
@@ -192,7 +203,7 @@ TEST(TutorialTest, AnUnfinishedRunStartsOverAfterARestart) {
   }
   EXPECT_EQ(w.Storage().Stored().count("TUTORIAL_DONE"), 0u);
   w.Restart();
-  ScreensScene s(w, WithTutorial());
+  GameScene s(w, WithTutorial());
   w.Step();
   EXPECT_EQ(s.tutorial->currentStep, Step::ClickShop);
   EXPECT_TRUE(s.tutorial->hand1->ActiveSelf());

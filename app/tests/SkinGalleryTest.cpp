@@ -1,31 +1,33 @@
 #include <gtest/gtest.h>
 
 #include "framework/DataManager.h"
-#include "game/tests/ScreensScene.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/Managers/GameManager.h"
+#include "game/Popup/PopupSkin.h"
 
-using gametest::Levels;
-using gametest::ScreensOptions;
-using gametest::ScreensScene;
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
 // Four levels at 0, 100, 1000 and 5000; the third record is numbered 5 so the caption shows the field, not the place.
-ScreensOptions FourLevels() {
-  auto levels = Levels({0, 100, 1000, 5000});
-  levels->levels[2].level = 5;
-  ScreensOptions o;
-  o.scene.levels = levels;
+Content FourLevels() {
+  Content o;
+  o.levels = {0, 100, 1000, 5000};
+  o.edit = [](engine::Json& levels, engine::Json&, engine::Json&) { levels["levels"][2]["level"] = 5; };
   return o;
 }
 
 struct Gallery {
   testworld::TestWorld w;
-  ScreensScene s;
+  GameScene s;
   explicit Gallery(std::int64_t maxScore)
       : w({.stored = {{"TotalScore", std::to_string(maxScore)}, {"MaxScoreReached", std::to_string(maxScore)}}}),
         s(w, FourLevels()) {
-    s.game.audio->sfxList.push_back(
-        {AudioManager::SfxType::Click, std::make_shared<engine::AudioClip>("click", "sounds/click.wav", 0.1f)});
     w.Step();
   }
   PopupSkin& P() { return *PopupSkin::Instance; }
@@ -46,8 +48,7 @@ struct Gallery {
   }
   int Clicks() {
     int n = 0;
-    for (auto& c : s.game.Audio().CallsOf(engine::RecordingAudioBackend::Kind::OneShot, s.game.sfx->Id()))
-      n += c.clip == "click";
+    for (const std::string& clip : s.EffectsPlayed()) n += clip == s.clickClip;
     return n;
   }
 };
@@ -85,9 +86,9 @@ TEST(SkinGalleryTest, ASkinInTheUnlockedListIsUnlockedBelowItsScore) {
   EXPECT_FALSE(g.P().lockedGroup->ActiveSelf());
   EXPECT_TRUE(g.P().btnSelect->GetNode()->ActiveSelf());
   g.s.Click(g.P().btnSelect.Get());
-  EXPECT_EQ(g.s.game.game->GetCurrentTargetLevelIndex(), 3);
+  EXPECT_EQ(g.s.game->GetCurrentTargetLevelIndex(), 3);
   EXPECT_TRUE(g.P().unlockedGroup->ActiveSelf());
-  EXPECT_EQ(g.s.game.targetRenderer->GetSprite().Path(), "sprites/lvl3_x1.svg");
+  EXPECT_EQ(g.s.targetRenderer->GetSprite().Path(), "sprites/lvl3_x1.svg");
 }
 
 TEST(SkinGalleryTest, SelectingMovesTheSelectedMarkAndTheTargetFollows) {
@@ -97,10 +98,10 @@ TEST(SkinGalleryTest, SelectingMovesTheSelectedMarkAndTheTargetFollows) {
   g.s.Click(g.P().btnLeft.Get());
   EXPECT_FALSE(g.P().unlockedGroup->ActiveSelf());
   g.s.Click(g.P().btnSelect.Get());
-  EXPECT_EQ(g.s.game.game->GetCurrentTargetLevelIndex(), 1);
+  EXPECT_EQ(g.s.game->GetCurrentTargetLevelIndex(), 1);
   EXPECT_EQ(g.w.Storage().Stored().at("SELECTED_TARGET_INDEX"), engine::PrefValue{1});
   EXPECT_TRUE(g.P().unlockedGroup->ActiveSelf());
-  EXPECT_EQ(g.s.game.targetRenderer->GetSprite().Path(), "sprites/lvl1_x1.svg");
+  EXPECT_EQ(g.s.targetRenderer->GetSprite().Path(), "sprites/lvl1_x1.svg");
   EXPECT_EQ(g.w.Log().Texts(engine::LogLevel::Error), std::vector<std::string>{"******Show id skin*****1"});
   g.s.Click(g.P().btnRight.Get());
   EXPECT_FALSE(g.P().unlockedGroup->ActiveSelf());  // the skin worn before is no longer marked
@@ -120,7 +121,7 @@ TEST(SkinGalleryTest, TheSelectButtonUsesThePageItWasDrawnFor) {
   g.s.Click(g.P().btnLeft.Get());  // page 1, drawn
   g.P().currentIndex = 0;          // moved without a redraw
   g.s.Click(g.P().btnSelect.Get());
-  EXPECT_EQ(g.s.game.game->GetCurrentTargetLevelIndex(), 1);
+  EXPECT_EQ(g.s.game->GetCurrentTargetLevelIndex(), 1);
   EXPECT_EQ(g.w.Log().Count("******Show id skin*****1"), 1);
 }
 
@@ -129,7 +130,7 @@ TEST(SkinGalleryTest, SelectingALockedSkinChangesNothingButStillClicksAndRedraws
   g.Open();
   const int clicks = g.Clicks();
   g.P().ButtonSelectSkin(3);
-  EXPECT_EQ(g.s.game.game->GetCurrentTargetLevelIndex(), 1);
+  EXPECT_EQ(g.s.game->GetCurrentTargetLevelIndex(), 1);
   EXPECT_EQ(g.Clicks(), clicks + 1);
   EXPECT_EQ(g.w.Log().Count("******Show id skin*****3"), 1);
   EXPECT_TRUE(g.P().unlockedGroup->ActiveSelf());
@@ -138,11 +139,11 @@ TEST(SkinGalleryTest, SelectingALockedSkinChangesNothingButStillClicksAndRedraws
 TEST(SkinGalleryTest, TapsDoNotScoreWhileTheGalleryIsOpen) {
   Gallery g(0);
   g.Open();
-  g.s.game.Tap();
-  EXPECT_EQ(g.s.game.game->score, 0);
+  g.s.Tap();
+  EXPECT_EQ(g.s.game->score, 0);
   g.s.Click(g.P().btnClose.Get());
-  g.s.game.Tap();
-  EXPECT_EQ(g.s.game.game->score, 1);
+  g.s.Tap();
+  EXPECT_EQ(g.s.game->score, 1);
 }
 
 }  // namespace

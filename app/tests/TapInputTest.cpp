@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "game/tests/GameScene.h"
-#include "engine/ParticleSystem.h"
+#include "app/tests/SceneFixture.h"
+#include "engine/Input.h"
+#include "engine/Engine.h"
+#include "engine/ui/Label.h"
+#include "game/Gameplay/ClickableObject.h"
+#include "game/Gameplay/PowerSliderController.h"
+#include "game/Managers/GameManager.h"
 
-using gametest::GameScene;
-using gametest::SceneOptions;
+using scenetest::Content;
+using scenetest::GameScene;
 
 namespace {
 
@@ -88,48 +93,37 @@ TEST(TapInputTest, EffectsLiveByTheirParticlesAndTheTextShowsTheNextTapsWorth) {
   for (Case c : {Case{"plain", false, 2.0}, Case{"particles", true, 1.5 + 1.2 + 0.1}}) {
     SCOPED_TRACE(c.name);
     testworld::TestWorld w;
-    engine::Resources::RegisterTemplate("Fx/Click", [&](engine::Node* parent) {
-      engine::Node* n = engine::Node::Create("ClickFx", parent);
-      if (c.particles) {
-        auto* p = engine::Node::Create("Burst", n)->AddComponent<engine::ParticleSystem>();
-        p->duration = 1.5f;
-        p->startLifetime = engine::FloatRange(0.4f, 1.2f);
-      }
-      return n;
-    });
-    engine::Resources::RegisterTemplate("Ui/Score", [](engine::Node* parent) {
-      engine::Node* n = engine::Node::Create("ScoreText", parent);
-      engine::Node::Create("Caption", n)->AddComponent<engine::ui::Label>();
-      return n;
-    });
-    SceneOptions o;
-    o.clickCfx = "Fx/Click";
-    o.textScore = "Ui/Score";
+    Content o;
+    o.edit = [](engine::Json&, engine::Json& scene, engine::Json&) {
+      scene["tapEffect"]["duration"] = 1.5;
+      scene["tapEffect"]["lifetime"] = {0.4, 1.2};
+    };
     GameScene s(w, o);
+    if (!c.particles) {
+      // The game's tap effect always has particles; an effect without them lives a fixed time.
+      engine::Resources::RegisterTemplate(
+          "Test/PlainFx", [](engine::Node* parent) { return engine::Node::Create("ClickCfx", parent); });
+      s.target->GetComponent<ClickableObject>()->clickCfxPrefab = "Test/PlainFx";
+    }
     w.Step();
     s.Tap(0.01);
-    ASSERT_TRUE(HasRoot(w, "ClickFx"));
+    ASSERT_TRUE(HasRoot(w, "ClickCfx"));
     ASSERT_EQ(s.textParent->ChildCount(), 1);
     EXPECT_EQ(s.textParent->GetChild(0)->GetComponentInChildren<engine::ui::Label>()->Text(), "+1");
     w.Advance(0.7);
     EXPECT_EQ(s.textParent->ChildCount(), 0);
     w.Advance(c.life - 0.7 - 0.05, 100);
-    EXPECT_TRUE(HasRoot(w, "ClickFx"));
+    EXPECT_TRUE(HasRoot(w, "ClickCfx"));
     w.Advance(0.1, 100);
-    EXPECT_FALSE(HasRoot(w, "ClickFx"));
+    EXPECT_FALSE(HasRoot(w, "ClickCfx"));
   }
 }
 
 TEST(TapInputTest, TheTapThatReachesX2ScoresX1ButShowsTheX2Value) {
   testworld::TestWorld w({.stored = {{"ScorePerClick", std::string("1500")}}});
-  engine::Resources::RegisterTemplate("Ui/Score", [](engine::Node* parent) {
-    engine::Node* n = engine::Node::Create("ScoreText", parent);
-    n->AddComponent<engine::ui::Label>();
-    return n;
-  });
-  SceneOptions o;
+  Content o;
   o.decreaseSpeed = 0;
-  o.textScore = "Ui/Score";
+  o.levels = {0};  // no level to unlock: a new-skin screen would stop the taps
   GameScene s(w, o);
   w.Step();
   for (int i = 0; i < 11; ++i) s.Tap();

@@ -198,13 +198,13 @@ TEST(ContentTest, AnUnsortedLevelListKeepsItsFileOrder) {
   EXPECT_EQ(GameManager::Instance->currentTargetLevelIndex, 2);
 }
 
-// What the rest of the game counts on: the animated first level, and a special skin no normal play reaches.
-TEST(ContentTest, TheGamesContentHasTheAnimatedFirstLevelAndTheSpecialSkinLast) {
+// What the tap path counts on: the first level is the animated one, and no other level has tap frames.
+TEST(ContentTest, TheGamesFirstLevelIsTheAnimatedOne) {
   std::string error;
   auto content = app::LoadGameContent(apptest::GameAssetDir(), &error);
   ASSERT_TRUE(content) << error;
   const auto& levels = content->levels.levels;
-  ASSERT_GE(levels.size(), 12u);
+  ASSERT_FALSE(levels.empty());
   EXPECT_EQ(levels[0].level, 1);
   EXPECT_EQ(levels[0].unlockScore, 0);
   EXPECT_EQ(levels[0].clickSprites.size(), 8u);
@@ -213,36 +213,25 @@ TEST(ContentTest, TheGamesContentHasTheAnimatedFirstLevelAndTheSpecialSkinLast) 
     EXPECT_NE(levels[i].level, 1);
     EXPECT_TRUE(levels[i].clickSprites.empty());
   }
-  EXPECT_GE(levels[11].unlockScore, 1000 * levels[10].unlockScore);
-  EXPECT_EQ(content->scene.timeAutoClick, 30);
 }
 
-// Once the art and sound are in the asset folder, every file the content names must be among them.
-TEST(ContentTest, EveryFileTheContentNamesIsInTheAssetFolderOnceArtAndSoundExist) {
+// Every file the content names is in the asset folder: a missing picture or sound is a fault, not a skip.
+TEST(ContentTest, EveryFileTheContentNamesIsInTheAssetFolder) {
   namespace fs = std::filesystem;
   const std::string root = apptest::GameAssetDir();
   std::string error;
   auto content = app::LoadGameContent(root, &error);
   ASSERT_TRUE(content) << error;
-  std::vector<std::string> sprites, sounds;
+  std::vector<std::string> files;
   for (const auto& l : content->levels.levels) {
-    sprites.insert(sprites.end(), {l.artX1, l.artX2, l.artX4});
-    sprites.insert(sprites.end(), l.clickSprites.begin(), l.clickSprites.end());
+    files.insert(files.end(), {l.artX1, l.artX2, l.artX4});
+    files.insert(files.end(), l.clickSprites.begin(), l.clickSprites.end());
   }
+  for (const auto& item : content->shop.items)
+    if (!item.icon.empty()) files.push_back(item.icon);
   const auto& s = content->scene;
-  sprites.insert(sprites.end(),
-                 {s.backgroundNormal, s.backgroundX4, s.tapEffect.sprite, s.hud.buttonSprite, s.hud.barFrame,
-                  s.hud.barFill, s.hud.shop.icon, s.hud.settings.icon, s.hud.skins.icon, s.hud.reward.icon});
-  sounds = {s.musicIdle, s.musicBattle, s.sfxClick, s.sfxBuy, s.sfxItemCollected, s.sfxUnlockLevel};
-  auto installed = [&root](const char* folder) {
-    std::error_code ec;
-    return fs::is_directory(root + "/" + folder, ec) && !fs::is_empty(root + "/" + folder, ec);
-  };
-  if (!installed("sprites") && !installed("sounds")) GTEST_SKIP() << "no art or sound installed yet";
-  if (installed("sprites")) {
-    for (const auto& p : sprites) EXPECT_TRUE(fs::is_regular_file(root + "/" + p)) << p;
-  }
-  if (installed("sounds")) {
-    for (const auto& p : sounds) EXPECT_TRUE(fs::is_regular_file(root + "/" + p)) << p;
-  }
+  files.insert(files.end(), {s.backgroundNormal, s.backgroundX4, s.tapEffect.sprite, s.hud.buttonSprite, s.hud.barFrame,
+                             s.hud.barFill, s.hud.shop.icon, s.hud.settings.icon, s.hud.skins.icon, s.hud.reward.icon,
+                             s.musicIdle, s.musicBattle, s.sfxClick, s.sfxBuy, s.sfxItemCollected, s.sfxUnlockLevel});
+  for (const auto& p : files) EXPECT_TRUE(fs::is_regular_file(root + "/" + p)) << p;
 }

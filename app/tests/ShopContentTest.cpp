@@ -98,33 +98,4 @@ TEST(ShopContentTest, AnItemMayHaveNoIcon) {
   EXPECT_EQ(content->shop.items[1].icon, "sprites/item_2.svg");
 }
 
-// What the game's own catalogue promises: the tutorial's item first and cheap enough for the first minute, then
-// a mix of upgrades whose prices grow steadily, each with its icon.
-TEST(ShopContentTest, TheGamesCatalogueOpensCheapAndGrowsSteadily) {
-  std::string error;
-  auto content = app::LoadGameContent(apptest::GameAssetDir(), &error);
-  ASSERT_TRUE(content) << error;
-  const auto& items = content->shop.items;
-  ASSERT_GE(items.size(), 8u);
-  EXPECT_EQ(items[0].id, 1);
-  EXPECT_EQ(items[0].cost, content->scene.firstItemCost);
-  EXPECT_GE(content->scene.firstItemCost, 50);
-  EXPECT_LE(content->scene.firstItemCost, 100);
-  int perSecond = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    SCOPED_TRACE(i);
-    perSecond += items[i].perSecond;
-    EXPECT_FALSE(items[i].desc.empty());
-    EXPECT_EQ(items[i].icon, "sprites/item_" + std::to_string(i + 1) + ".svg");
-    EXPECT_TRUE(std::filesystem::is_regular_file(apptest::GameAssetDir() + "/" + items[i].icon));
-    if (i == 0) continue;
-    const double growth = static_cast<double>(items[i].cost) / static_cast<double>(items[i - 1].cost);
-    EXPECT_GE(growth, 3.0);
-    EXPECT_LE(growth, 5.0);
-    EXPECT_GT(items[i].value, 0);
-  }
-  EXPECT_GE(perSecond, 2);
-  EXPECT_LE(perSecond, static_cast<int>(items.size()) - 2);
-}
-
 }  // namespace

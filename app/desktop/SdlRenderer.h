@@ -2,6 +2,8 @@
 // Draws the engine's draw list with an SDL renderer (a window's, or a software one on a surface): sprites from
 // SVG rasterised at the size they are drawn at, in-memory pixels, filled rectangles and text. A missing or damaged
 // picture is named once in the log and drawn as a magenta placeholder, so a broken asset is seen, never fatal.
+// Its mechanisms live in files named after them: RasterCache (pictures), TextCache (texts), PartialRedraw (only
+// what changed is drawn again) and FrameSignature (a frame equal to the one on screen is not presented).
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -14,6 +16,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/desktop/FrameSignature.h"
+#include "app/desktop/PartialRedraw.h"
+#include "app/desktop/RasterCache.h"
 #include "engine/DrawList.h"
 #include "engine/DrawSystem.h"
 #include "engine/Math.h"
@@ -38,28 +43,6 @@ struct PixelMapping {
   float canvasScaleX = 1;   // engine screen pixels to output pixels
   float canvasScaleY = 1;
 };
-
-// The side of the raster an SVG drawn `pixels` wide is made at: the smallest step of a ladder of ×2^(1/4) at or
-// above it (16 … 4096). Steps keep a tweened sprite from being rasterised anew every frame, and are fine enough
-// that the texture is never scaled down by more than about a fifth.
-int RasterBucket(float pixels);
-
-// Where a src.w × src.h part of a texture lands when drawn over `dst`. When the two sizes agree to within a
-// pixel (a picture rasterised at the size it is drawn at), the whole-pixel rectangle of the texture's own size
-// centred on `dst`: the copy is then pixel for pixel, with no resampling. Otherwise `dst` unchanged.
-SDL_FRect PixelExactTarget(const SDL_FRect& dst, int srcW, int srcH);
-
-// The output pixels to draw again between two frames, as one rectangle: the bounds (before and after) of every
-// draw that is not the same in both (`same[i]`: draw i is unchanged), and of draws only one frame has.
-SDL_Rect ChangedRegion(const std::vector<SDL_Rect>& before, const std::vector<SDL_Rect>& after,
-                       const std::vector<bool>& same);
-// `region` grown until every draw that reaches into it lies wholly inside, except those that `clipsExactly`
-// (a scaled or turned copy cut at the region's edge can land its pixels a little differently from the whole one).
-SDL_Rect GrowToWholeDraws(SDL_Rect region, const std::vector<SDL_Rect>& bounds, const std::vector<bool>& clipsExactly);
-
-// A fingerprint of what a frame shows: equal for two frames that would look the same (same commands, same view,
-// same in-memory pixels). The window skips presenting a frame equal to the one on screen.
-std::uint64_t DrawSignature(const engine::DrawList& list, const engine::DrawView& view, int outputW, int outputH);
 
 struct RendererStats {
   int rasterisations = 0;   // SVG rasters made so far
@@ -166,6 +149,8 @@ class SdlRenderer {
   void AddQuad(Op::Kind kind, SDL_FPoint center, float w, float h, float angle, SDL_Color color, float leftFraction);
   void AddCopy(SDL_Texture* texture, std::uint64_t textureId, const SDL_Rect& src, const SDL_FRect& dst, float angle,
                SDL_FPoint pivot, SDL_RendererFlip flip, SDL_Color color, SDL_BlendMode blend);
+  // The part of the output this frame draws (`region`), from what changed since the last one; true: all of it.
+  bool PlanRedraw(int w, int h, bool clear, SDL_Color bg, SDL_Rect& region);
   void Issue(const Op& op);
   void FillQuad(const Op& op);
   void Outline(const Op& op);

@@ -1,8 +1,13 @@
 #include "app/scenes/GameHud.h"
 
+#include <string>
+
+#include "framework/UIButton.h"
+#include "game/Effects/EffectButton.h"
 #include "game/Gameplay/PowerSliderController.h"
 #include "game/Managers/UIManager.h"
 #include "game/UIGame/ButtonAutoClick.h"
+#include "game/UIGame/ShowNotification.h"
 #include "game/UIGame/TextAutoClick.h"
 #include "engine/Animator.h"
 #include "engine/Sprite.h"
@@ -26,6 +31,13 @@ constexpr engine::Color kMultiplierColor{1.0f, 0.84f, 0.25f, 1};
 constexpr engine::Color kCountdownColor{1.0f, 0.95f, 0.6f, 1};
 // The bar's fill sits inside the frame's border.
 constexpr engine::Vector2 kFillInset{-16, -16};
+constexpr float kRewardLockSeconds = 1.0f;
+constexpr int kNotificationSortingOrder = 30;  // above the screens (10) and the tutorial (20)
+constexpr engine::Vector2 kNotificationPosition{0, -470};
+constexpr engine::Vector2 kNotificationSize{900, 120};
+constexpr float kNotificationFont = 52;
+constexpr engine::Color kNotificationBack{0.08f, 0.05f, 0.16f, 0.88f};
+constexpr engine::Color kNotificationInk{1.0f, 0.92f, 0.45f, 1};
 
 ui::Rect* Place(Node* node, const WidgetContent& w) {
   return node->AddComponent<ui::Rect>(w.anchor, w.position, w.size);
@@ -42,12 +54,22 @@ ui::Label* MakeLabel(Node* parent, const char* name, const WidgetContent& w, eng
   return label;
 }
 
-ui::Button* MakeButton(Node* parent, const char* name, const WidgetContent& w, const std::string& baseSprite) {
+// The button's face (its art and icon) on `face`, which is the button's own node unless the face is to move on
+// its own (the reward button's animation).
+ui::Button* MakeButton(Node* parent, const char* name, const WidgetContent& w, const std::string& baseSprite,
+                       Node** faceOut = nullptr) {
   Node* node = Node::Create(name, parent);
   Place(node, w);
-  node->AddComponent<ui::Image>(engine::Sprite::Load(baseSprite));
-  auto* button = node->AddComponent<ui::Button>();
-  Node* icon = Node::Create(names::kIcon, node);
+  Node* face = node;
+  if (faceOut) {
+    face = Node::Create(std::string(name) + "Face", node);
+    face->AddComponent<ui::Rect>()->Stretch();
+    *faceOut = face;
+  }
+  face->AddComponent<ui::Image>(engine::Sprite::Load(baseSprite));
+  // Every button a player presses shrinks under the finger and bounces back.
+  auto* button = node->AddComponent<Nubrix::Framework::UIButton>();
+  Node* icon = Node::Create(names::kIcon, face);
   auto* iconRect = icon->AddComponent<ui::Rect>();
   iconRect->SetAnchors({0.18f, 0.18f}, {0.82f, 0.82f});
   iconRect->sizeDelta = {0, 0};
@@ -73,6 +95,30 @@ engine::AnimatorController RewardAnimations() {
   c.transitions.push_back({engine::Animator::kAnyState, "IdleReward", "IdleReward"});
   c.transitions.push_back({engine::Animator::kAnyState, "ScaleReward", "ScaleReward"});
   return c;
+}
+
+// The notice banner near the top, on a canvas of its own above the screens and the tutorial (a notice may come as
+// a screen opens): a dark pill with one line, faded in and out by ShowNotification.
+void BuildNotification(engine::Vector2 referenceResolution) {
+  Node* root = Node::Create(names::kNotification);
+  root->AddComponent<ui::Canvas>()->sortingOrder = kNotificationSortingOrder;
+  root->AddComponent<ui::CanvasScaler>()->referenceResolution = referenceResolution;
+  Node* banner = Node::Create(names::kNotificationBanner, root);
+  banner->AddComponent<ui::Rect>(engine::Vector2{0.5f, 1.0f}, kNotificationPosition, kNotificationSize);
+  auto* group = banner->AddComponent<ui::CanvasGroup>();
+  group->SetBlocksRaycasts(false);
+  group->SetInteractable(false);
+  group->SetAlpha(0);
+  auto* back = banner->AddComponent<ui::Image>();
+  back->color = kNotificationBack;
+  back->raycastTarget = false;
+  Node* textNode = Node::Create(names::kNotificationText, banner);
+  textNode->AddComponent<ui::Rect>()->Stretch();
+  auto* text = textNode->AddComponent<ui::Label>();
+  text->fontSize = kNotificationFont;
+  text->color = kNotificationInk;
+  text->raycastTarget = false;
+  banner->AddComponent<ShowNotification>()->text_content = text;
 }
 
 }  // namespace
@@ -122,9 +168,18 @@ engine::Node* BuildHud(const SceneContent& scene) {
   ui::Button* settings = MakeButton(root, names::kBtnSetting, hud.settings, hud.buttonSprite);
   ui::Button* shop = MakeButton(root, names::kBtnShop, hud.shop, hud.buttonSprite);
   ui::Button* skins = MakeButton(root, names::kBtnSkin, hud.skins, hud.buttonSprite);
-  ui::Button* reward = MakeButton(root, names::kBtnReward, hud.reward, hud.buttonSprite);
-  reward->GetNode()->AddComponent<engine::Animator>(RewardAnimations());
+  // The reward button's idle breath and its pop move its face; the press and the hover move the button, so the
+  // two never fight over one scale.
+  Node* rewardFace = nullptr;
+  ui::Button* reward = MakeButton(root, names::kBtnReward, hud.reward, hud.buttonSprite, &rewardFace);
+  rewardFace->AddComponent<engine::Animator>(RewardAnimations());
   reward->GetNode()->AddComponent<ButtonAutoClick>();
+  // After a press the button rests a moment: the ad is on its way, and the greyed button says the press was taken.
+  auto* effect = reward->GetNode()->AddComponent<EffectButton>();
+  effect->typeButton = TypeButton::Type2;
+  reward->onClick.AddListener(effect, [effect] { effect->OnButtonClicked(kRewardLockSeconds); });
+
+  BuildNotification(hud.referenceResolution);
 
   auto* manager = root->AddComponent<UIManager>();
   manager->scoreText = score;

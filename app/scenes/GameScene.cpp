@@ -4,6 +4,7 @@
 
 #include "framework/DataManager.h"
 #include "game/Data/TargetLevelConfig.h"
+#include "game/Gameplay/AutoClickController.h"
 #include "game/Gameplay/BackgroundController.h"
 #include "game/Gameplay/ClickableObject.h"
 #include "game/Gameplay/InputController.h"
@@ -73,6 +74,7 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
   game->touchClick = collider;
   game->targetLevelConfig = levels;
   managerNode->AddComponent<InputController>()->clickableLayer = engine::LayerMask::GetMask(scene.targetLayer);
+  Node::Create(names::kAutoClick)->AddComponent<AutoClickController>()->mainCamera = camera;
 
   // A root, so the audio service survives later scene loads. A missing clip is null and simply never plays.
   Node* audioNode = Node::Create(names::kAudio);

@@ -7,6 +7,11 @@ inline constexpr const char* kGameScene = "Game";
 
 inline constexpr const char* kDataService = "DataManager";
 inline constexpr const char* kAdsService = "AdsManager";
+inline constexpr const char* kAutoClick = "AutoClickController";
+inline constexpr const char* kNotification = "Notification";
+inline constexpr const char* kNotificationBanner = "Banner";
+inline constexpr const char* kNotificationText = "NotificationText";
+inline constexpr const char* kBtnRewardFace = "BtnRewardFace";  // the part of the reward button its animation moves
 inline constexpr const char* kMaxAdsService = "MaxAdsManager";
 inline constexpr const char* kCamera = "Main Camera";
 inline constexpr const char* kBackground = "Background";

@@ -4,7 +4,11 @@
 
 #include "game/Managers/AudioManager.h"
 #include "framework/Mask/Mask.h"
+#include "framework/UIButton.h"
+#include "game/Effects/EffectButton.h"
+#include "game/Effects/EffectUiBlink.h"
 #include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupRewardSkin.h"
 #include "game/Popup/PopupSetting.h"
 #include "game/Popup/PopupShop.h"
 #include "game/Popup/PopupSkin.h"
@@ -98,7 +102,8 @@ ui::Button* MakeButton(Node* parent, const char* name, const engine::Sprite& spr
   Node* node = Node::Create(name, parent);
   Place(node, position, size);
   node->AddComponent<ui::Image>(sprite)->preserveAspect = true;
-  return node->AddComponent<ui::Button>();
+  // Every button a player presses shrinks under the finger and bounces back.
+  return node->AddComponent<Nubrix::Framework::UIButton>();
 }
 
 // A wide green button with its caption; the caption label is returned through `caption` when asked for.
@@ -107,7 +112,7 @@ ui::Button* MakeWideButton(Node* parent, const char* name, const PopupArt& art, 
   Node* node = Node::Create(name, parent);
   Place(node, position, size);
   node->AddComponent<ui::Image>(art.wideButton);
-  auto* button = node->AddComponent<ui::Button>();
+  auto* button = node->AddComponent<Nubrix::Framework::UIButton>();
   Node* textNode = Node::Create("Text", node);
   Stretch(textNode)->anchoredPosition = {0, size.y * 0.05f};  // over the face, above the art's bottom lip
   auto* label = textNode->AddComponent<ui::Label>(text);
@@ -220,8 +225,30 @@ Node* MakeNewSkin(Node* parent, const PopupArt& art, const std::shared_ptr<const
   popup->targetLevelConfig = levels;
   popup->imgSkin = MakeImage(panel, "Skin", {}, {0, L::kNewSkinImageY}, L::kNewSkinImage);
   popup->imgSkin->preserveAspect = true;
+  // The new art breathes, to draw the eye to it.
+  popup->imgSkin->GetNode()->AddComponent<EffectUiBlink>()->intensity = 0.06f;
   MakeLabel(panel, "Hint", "Wear it from the Skins button", {0, -295}, {760, 70}, 40, kSoftInk);
   popup->btnClose = MakeWideButton(panel, "BtnClose", art, "GREAT!", {0, L::kSelectY}, L::kWideButton, 60);
+  return popup->GetNode();
+}
+
+// The special-skin offer: the skin, a pulsing claim button (the pulse on a holder, so the press can still shrink the
+// button itself) and a close button that appears 3 s after each opening.
+Node* MakeRewardSkin(Node* parent, const PopupArt& art, const std::shared_ptr<const TargetLevelConfig>& levels) {
+  Node* panel = nullptr;
+  auto* popup = MakePopupFrame<PopupRewardSkin>(parent, art, L::kSkinPanel, "SPECIAL SKIN", &panel);
+  popup->btnClose = MakeButton(panel, "BtnClose", art.close, L::ClosePosition(L::kSkinPanel), L::kCloseSize);
+  engine::Sprite skin;
+  if (levels && static_cast<int>(levels->levels.size()) > PopupRewardSkin::kSpecialSkinIndex)
+    skin = levels->levels[PopupRewardSkin::kSpecialSkinIndex].artX1;
+  ui::Image* image = MakeImage(panel, "Skin", skin, {0, L::kNewSkinImageY + 20}, {520, 520});
+  image->preserveAspect = true;
+  image->GetNode()->AddComponent<EffectUiBlink>()->intensity = 0.06f;
+  MakeLabel(panel, "Hint", "Watch a video to own this skin", {0, -265}, {760, 70}, 44, kSoftInk);
+  Node* pulse = Node::Create("ClaimPulse", panel);
+  Place(pulse, {0, L::kSelectY}, L::kWideButton);
+  pulse->AddComponent<EffectButton>()->typeButton = TypeButton::Type1;
+  popup->btnClaim = MakeWideButton(pulse, "BtnClaim", art, "CLAIM", {0, 0}, L::kWideButton, 60);
   return popup->GetNode();
 }
 
@@ -305,6 +332,8 @@ void RegisterPopupTemplates(engine::Engine& engine, std::shared_ptr<const Target
                           [art, levels](Node* parent) { return MakeSkinGallery(parent, *art, levels); });
   engine.RegisterTemplate("Popups/" + PopupNewSkin::PopupName(),
                           [art, levels](Node* parent) { return MakeNewSkin(parent, *art, levels); });
+  engine.RegisterTemplate("Popups/" + PopupRewardSkin::PopupName(),
+                          [art, levels](Node* parent) { return MakeRewardSkin(parent, *art, levels); });
   engine.RegisterTemplate("Popups/" + PopupSetting::PopupName(),
                           [art](Node* parent) { return MakeSettings(parent, *art); });
   engine.RegisterTemplate("Popups/MaskClose", [art](Node* parent) { return MakeMaskClose(parent, *art); });

@@ -20,6 +20,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Rect.h"
 #include "app/scenes/SceneNames.h"
+#include "sdk/Mediation.h"
 
 namespace names = app::names;
 using apptest::Assets;
@@ -77,6 +78,10 @@ void CloseOpenScreen(GameWorld& w) {
 
 TEST(GameSceneTest, AFreshStartShowsTheHudTargetAndBarInAPortraitLayout) {
   GameWorld w;
+  // No ad ever fills here, so the reward button's click is only a click (the reward flow has its own tests).
+  auto noFill = sdk::MediationClient::Current().Settings();
+  noFill.rewarded.fillRate = 0;
+  sdk::MediationClient::Current().Configure(noFill);
   EXPECT_TRUE(w.World().Log().Texts(engine::LogLevel::Error).empty());
 
   // The HUD of an empty store, as drawn.
@@ -132,7 +137,8 @@ TEST(GameSceneTest, AFreshStartShowsTheHudTargetAndBarInAPortraitLayout) {
     SCOPED_TRACE(name);
     engine::Node* node = w.Find(std::string(names::kHud) + "/" + name);
     ASSERT_TRUE(node);
-    const DrawCommand* drawn = w.FindDrawn(name);
+    // The reward button's art is on its face, which its animation moves.
+    const DrawCommand* drawn = w.FindDrawn(name == names::kBtnReward ? names::kBtnRewardFace : name);
     ASSERT_TRUE(drawn);
     EXPECT_TRUE(InsideScreen(*drawn));
     const engine::ui::PixelRect r = engine::ui::ScreenRectOf(node);
@@ -207,10 +213,10 @@ TEST(GameSceneTest, OnAnOrdinaryLevelANearlyFullBarPopsTheRewardButton) {
     PowerSliderController::Instance->decreaseSpeed = 0;
     const engine::Node* reward = w.Find(std::string(names::kHud) + "/" + names::kBtnReward);
     ASSERT_TRUE(reward);
-    const auto* anim = reward->GetComponent<engine::Animator>();
+    const auto* anim = reward->GetComponentInChildren<engine::Animator>(true);
     ASSERT_TRUE(anim);
     EXPECT_EQ(anim->CurrentStateName(), "IdleReward");
-    const float restSize = w.FindDrawn(names::kBtnReward)->size.x;
+    const float restSize = w.FindDrawn(names::kBtnRewardFace)->size.x;
 
     for (int tap = 0; tap < 18; ++tap) w.TapTarget();
     ASSERT_EQ(PowerSliderController::Instance->CurrentMultiplier(), 4);
@@ -219,7 +225,7 @@ TEST(GameSceneTest, OnAnOrdinaryLevelANearlyFullBarPopsTheRewardButton) {
     w.Advance(0.1);
     EXPECT_EQ(anim->CurrentStateName(), animated ? "IdleReward" : "ScaleReward");
     if (!animated) {
-      EXPECT_GT(w.FindDrawn(names::kBtnReward)->size.x, restSize * 1.1f);
+      EXPECT_GT(w.FindDrawn(names::kBtnRewardFace)->size.x, restSize * 1.1f);
     }
   }
 }

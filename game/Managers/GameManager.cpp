@@ -6,6 +6,7 @@
 #include "framework/Popup/PopupManager.h"
 #include "framework/server/OnOpenPopupsChanged.h"
 #include "framework/server/Server.h"
+#include "game/Gameplay/AutoClickController.h"
 #include "game/Gameplay/PowerSliderController.h"
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/AudioManager.h"
@@ -17,6 +18,8 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "services/Managers/AdsManager.h"
+#include "services/Managers/RemoteConfig.h"
 
 void GameManager::OnCreate() {
   if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
@@ -45,6 +48,28 @@ void GameManager::OnStart() {
 void GameManager::OnUpdate() {
   if (Instance.Get() != this) return;
   HandleEnergyPerSecond();
+}
+
+void GameManager::OnRewardAutoClick() {
+  if (AutoClickController::Instance && AutoClickController::Instance->IsAutoClicking()) return;
+  engine::Ref<GameManager> self(this);
+  // The reward comes only inside the completion, which runs once the ad has been watched and closed.
+  AdsManager::Instance()->ShowReward([self] {
+    if (self) self->GrantAutoClick();
+  });
+}
+
+void GameManager::GrantAutoClick() {
+  if (UIManager::Instance) UIManager::Instance->HideButtonAutoClick();
+  if (AutoClickController::Instance) AutoClickController::Instance->StartAutoClick(-1);
+  StartRoutine(WatchAutoClickEnd());
+  RemoteConfig::autoClick = true;
+}
+
+engine::Routine GameManager::WatchAutoClickEnd() {
+  // Checked at once, then every frame: a period of no length gives the button back in the same frame.
+  while (AutoClickController::Instance && AutoClickController::Instance->IsAutoClicking()) co_await engine::NextFrame();
+  if (UIManager::Instance) UIManager::Instance->SetRewardButtonVisible(true);
 }
 
 void GameManager::LoadData() {

@@ -7,6 +7,7 @@
 #include "game/Data/TargetLevelConfig.h"
 #include "engine/Component.h"
 #include "engine/Physics2D.h"
+#include "engine/Routine.h"
 
 class GameManager : public engine::Component {
  public:
@@ -46,6 +47,10 @@ class GameManager : public engine::Component {
   void SetSelectedTargetLevelIndex(std::int32_t index);
   bool IsTargetLevelUnlocked(std::int64_t unlockScore) const { return maxScoreReached >= unlockScore; }
 
+  // The HUD's reward button: asks for a rewarded ad; when it has been watched, a period of automatic taps starts
+  // and the button hides until the period ends. Nothing while a period runs, nothing when no ad can be shown.
+  void OnRewardAutoClick();
+
  protected:
   void OnCreate() override;
   void OnStart() override;
@@ -63,6 +68,8 @@ class GameManager : public engine::Component {
   std::int32_t LevelCount() const;
   bool IsUnlockedSkin(std::int32_t index) const;
   void RepairSelection();
+  void GrantAutoClick();
+  engine::Routine WatchAutoClickEnd();
 
   bool canPlay = true;
 };

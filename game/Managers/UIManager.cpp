@@ -1,6 +1,7 @@
 #include "game/Managers/UIManager.h"
 
 #include "framework/singleton/KeepFirstInstance.h"
+#include "game/Managers/GameManager.h"
 #include "game/Popup/PopupSetting.h"
 #include "game/Popup/PopupShop.h"
 #include "game/Popup/PopupSkin.h"
@@ -41,8 +42,9 @@ void UIManager::UpdateScorePerSecond(std::int64_t value) {
 void UIManager::ButtonShop() { PopupShop::Show(nullptr); }
 void UIManager::ButtonSetting() { PopupSetting::Show(nullptr); }
 void UIManager::ButtonSkin() { PopupSkin::Show(nullptr); }
-// The auto-click reward needs the ads facade, which is not built yet.
-void UIManager::ButtonReward() {}
+void UIManager::ButtonReward() {
+  if (GameManager::Instance) GameManager::Instance->OnRewardAutoClick();
+}
 
 void UIManager::SetRewardButtonVisible(bool visible) {
   if (!btnAutoClick) return;

@@ -2,7 +2,10 @@
 
 #include "engine/Node.h"
 
-void ButtonAutoClick::OnCreate() { anim = GetComponent<engine::Animator>(); }
+// The animator may move the button's face rather than the button itself.
+void ButtonAutoClick::OnCreate() {
+  if (!anim) anim = GetNode()->GetComponentInChildren<engine::Animator>(true);
+}
 
 void ButtonAutoClick::DisableAnim() {
   // Each showing restarts the rest from its beginning.

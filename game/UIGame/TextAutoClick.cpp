@@ -3,7 +3,9 @@
 #include <string>
 
 #include "services/Managers/RemoteConfig.h"
+#include "framework/DataManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Popup/PopupRewardSkin.h"
 #include "engine/Node.h"
 #include "engine/Tween.h"
 
@@ -53,5 +55,10 @@ engine::Routine TextAutoClick::Countdown(std::int32_t duration) {
 
 void TextAutoClick::UpdateText(std::int32_t time) {
   if (textComponent) textComponent->SetText("Auto click " + std::to_string(time) + "s");
-  // The special-skin offer at one second left joins here once that popup exists.
+  // At one second left the special skin is offered, once per launch and never once it is owned.
+  if (time != 1 || RemoteConfig::showPopupReward) return;
+  auto* data = Nubrix::Framework::DataManager::Instance();
+  if (data && data->Data().gamePlayPref && data->GetGamePlayPref().unlockSpecialSkin) return;
+  PopupRewardSkin::Show(nullptr);
+  RemoteConfig::showPopupReward = true;
 }

@@ -29,9 +29,9 @@ TEST(UIManagerTest, FormatWithDotsGroupsDigitsInThrees) {
     EXPECT_EQ(UIManager::FormatWithDots(c.value), c.text) << c.value;
 }
 
-// The reward button's animator as the HUD builds it.
+// The reward button's animator as the HUD builds it (on the button's face).
 engine::Animator* RewardAnimator(GameScene& s) {
-  return s.hud->btnAutoClick->GetNode()->GetComponent<engine::Animator>();
+  return s.hud->btnAutoClick->GetNode()->GetComponentInChildren<engine::Animator>(true);
 }
 
 TEST(UIManagerTest, ShowingTheRewardButtonRestsItsAnimationForFiveSeconds) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/cli/CommandLine.h"
+#include "app/content/AdsOverride.h"
 
 namespace desktop {
 namespace {
@@ -24,6 +25,19 @@ void AddFileOptions(CLI::App& app, DesktopOptions& o) {
   cli::Text(app, "--assets", o.assetDir, "DIR", "read content from DIR", group);
 }
 
+void AddAdsOptions(CLI::App& app, DesktopOptions& o) {
+  cli::Value(app, "--ads", "SPEC",
+             "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
+             "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
+             "Ads", [&o](const std::string& v) {
+               app::AdsOverride parsed;
+               std::string error;
+               if (!app::ParseAdsOverride(v, parsed, error)) return error;
+               o.ads = v;
+               return std::string();
+             });
+}
+
 void AddModeOptions(CLI::App& app, DesktopOptions& o) {
   const std::string group = "Other";
   // Only shown here: the line is split at --headless before parsing (see ParseDesktopOptions).
@@ -36,6 +50,7 @@ void DefineDesktopOptions(CLI::App& app, DesktopOptions& o) {
   cli::Prepare(app, "A bad option or value prints one line and exits with status 2.");
   AddWindowOptions(app, o);
   AddFileOptions(app, o);
+  AddAdsOptions(app, o);
   AddModeOptions(app, o);
 }
 

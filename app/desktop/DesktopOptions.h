@@ -13,6 +13,7 @@ struct DesktopOptions {
   std::string screenshot;  // PNG written from the last frame before quitting (empty: none)
   std::string dataDir;     // folder of the preference file (empty: the user's data folder)
   std::string assetDir;    // content folder (empty: the engine's default)
+  std::string ads;         // the ad simulation changed for this run (--ads; empty: as the content says)
   bool printStartup = false;
   bool headless = false;
   bool help = false;

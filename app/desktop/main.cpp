@@ -11,8 +11,18 @@
 #include "app/headless/HeadlessRunner.h"
 #include "engine/Engine.h"
 #include "engine/FilePrefsBackend.h"
+#include "app/content/AdsOverride.h"
 #include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
+
+namespace {
+// --ads over the simulation the content gave the ad stand-in.
+bool ApplyAds(const std::string& spec, std::string& error) {
+  if (spec.empty()) return true;
+  app::AdsOverride ads;
+  return app::ParseAdsOverride(spec, ads, error) && app::ApplyAdsOverride(ads, error);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   const auto launched = desktop::DesktopApp::Clock::now();
@@ -37,6 +47,7 @@ int main(int argc, char** argv) {
     headless::HeadlessOptions defaults;
     defaults.dataDir = options.dataDir;
     defaults.assetDir = options.assetDir;
+    defaults.ads = options.ads;
     defaults.screenshot = options.screenshot;
     defaults.width = options.width;
     defaults.height = options.height;
@@ -50,9 +61,10 @@ int main(int argc, char** argv) {
   engineOptions.assetDir = options.assetDir;
   engine::Engine engine(std::move(engineOptions));
 
-  if (!app::RegisterGame(engine, &error)) {
+  // Faulty content is bad input, like a bad option: one line, status 2, before any window opens.
+  if (!app::RegisterGame(engine, &error) || !ApplyAds(options.ads, error)) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
-    return 1;
+    return 2;
   }
   app::KeepSdkRecordsIn(dataDir.string());
   desktop::DesktopApp window(engine, options, launched);

@@ -1,6 +1,7 @@
 #include "app/headless/AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/GameManager.h"
@@ -8,6 +9,7 @@
 #include "game/Managers/UIManager.h"
 #include "framework/Popup/BasePopup.h"
 #include "game/Popup/PopupNewSkin.h"
+#include "game/Popup/PopupRewardSkin.h"
 #include "game/Popup/PopupSetting.h"
 #include "game/Popup/PopupShop.h"
 #include "game/Popup/PopupSkin.h"
@@ -19,6 +21,7 @@
 #include "engine/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "sdk/FullScreenOverlay.h"
 
 namespace headless {
 
@@ -37,12 +40,15 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
     released_ = true;
     return;
   }
+  // A full-screen ad takes the screen: nothing to press until it has closed itself.
+  if (sdk::FullScreenOverlay::Current().IsBusy()) return;
   if (stopped_ || now < restUntil_) {
     if (!stopped_) Tap(input, now);
     return;
   }
 
   candidateBuy_.active = false;
+  candidateReward_ = false;
   Button* button = ChooseClick(now);
   if (!button) {
     planned_.Reset();
@@ -64,6 +70,10 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
     fingerDown_ = true;
     fingerAt_ = at;
     ++clicks_;
+    if (candidateReward_) {
+      ++rewardRequests_;
+      lastRewardPress_ = now;
+    }
     pendingBuy_ = candidateBuy_;
     planned_.Reset();
     return;
@@ -111,6 +121,7 @@ Button* AutoPlayer::ChooseClick(double now) {
   const bool preparing = settings_.open != OpenScreen::None && now >= settings_.openAt - kPrepareSeconds;
   if (opening) return OpenStep(now);
   if (PopupNewSkin* popup = PopupNewSkin::Instance.Get()) return popup->btnClose.Get();
+  if (Button* reward = RewardStep(now)) return reward;
   if (settings_.buy == BuyRule::None || !GameManager::Instance) return nullptr;
 
   if (TutorialManager* tutorial = TutorialManager::Instance.Get(); tutorial && tutorial->IsGuiding()) {
@@ -160,6 +171,30 @@ Button* AutoPlayer::OpenStep(double now) {
     }
   }
   return HudButton(settings_.open);
+}
+
+Button* AutoPlayer::RewardStep(double now) {
+  PopupRewardSkin* offer = PopupRewardSkin::Instance.Get();
+  if (!offer) offerSince_ = -1;
+  if (!settings_.rewards) return nullptr;
+  if (TutorialManager* tutorial = TutorialManager::Instance.Get(); tutorial && tutorial->IsGuiding()) return nullptr;
+  if (offer) {
+    if (offerSince_ < 0) offerSince_ = now;
+    // No ad in all that time: the player gives up on the skin for this launch.
+    if (now - offerSince_ >= kOfferPatienceSeconds && offer->btnClose &&
+        offer->btnClose->GetNode()->ActiveInHierarchy())
+      return offer->btnClose.Get();
+    if (now - lastRewardPress_ < kRewardPressSeconds) return nullptr;
+    candidateReward_ = true;
+    return offer->btnClaim.Get();
+  }
+  UIManager* hud = UIManager::Instance.Get();
+  Button* button = hud ? hud->btnAutoClick.Get() : nullptr;
+  if (!button || !button->GetNode()->ActiveInHierarchy() || !button->IsInteractable()) return nullptr;
+  if (!GameManager::Instance || !GameManager::Instance->CanPlay() || now - lastRewardPress_ < kRewardPressSeconds)
+    return nullptr;
+  candidateReward_ = true;
+  return button;
 }
 
 Button* AutoPlayer::ShopStep() {
@@ -232,7 +267,9 @@ bool AutoPlayer::ReadyToClick(Button* button, engine::Vector2& at) {
     return false;
   }
   const engine::ui::PixelRect rect = engine::ui::ScreenRectOf(node);
-  const bool still = plannedRectKnown_ && rect == plannedRect_;
+  // A button that pulses in place (the offer's claim) keeps its centre: a finger lands on it all the same.
+  const engine::Vector2 centre = rect.Center(), before = plannedRect_.Center();
+  const bool still = plannedRectKnown_ && std::abs(centre.x - before.x) < 0.5f && std::abs(centre.y - before.y) < 0.5f;
   plannedRect_ = rect;
   plannedRectKnown_ = true;
   if (!still) {

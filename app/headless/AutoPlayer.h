@@ -12,6 +12,10 @@
 // | --open given, its last second has come        | close whatever screen is open, then open the one asked   |
 // |                                               | for through its HUD button, then stop (it stays up)      |
 // | a new skin is announced                       | close the announcement                                   |
+// | a full-screen ad is up                        | nothing (it closes itself once it may)                   |
+// | --rewards on, the special-skin offer is open  | claim (every 2 s until an ad shows; closed after 20 s)   |
+// | --rewards on, the reward button shows, no     | press it (at most every 2 s)                             |
+// | screen open and the tutorial not guiding      |                                                          |
 // | buy rule none                                 | taps only (the tutorial's hand, once shown, stops them)  |
 // | the tutorial's hand shows                     | click the button the hand points at                      |
 // | --open given, two seconds before its second   | no new shop visits, no taps; an open shop is closed      |
@@ -66,7 +70,10 @@ class AutoPlayer {
     OpenScreen open = OpenScreen::None;
     double openAt = 0;                // simulated second from which the player turns to opening `open`
     std::int64_t cheapestPrice = -1;  // of the shop catalogue; negative: no shop
+    bool rewards = true;              // uses the reward button and claims the special-skin offer
   };
+  static constexpr double kRewardPressSeconds = 2;
+  static constexpr double kOfferPatienceSeconds = 20;
 
   explicit AutoPlayer(Settings settings);
 
@@ -80,6 +87,8 @@ class AutoPlayer {
 
   int Taps() const { return taps_; }
   int Clicks() const { return clicks_; }
+  // Presses of the reward button and of the offer's claim button.
+  int RewardRequests() const { return rewardRequests_; }
   const std::vector<Purchase>& Purchases() const { return purchases_; }
   // Whether the screen asked for with --open was open at the end, and when it opened (simulated seconds).
   bool OpenedScreen() const { return opened_; }
@@ -100,6 +109,7 @@ class AutoPlayer {
   engine::ui::Button* ChooseClick(double now);
   engine::ui::Button* OpenStep(double now);
   engine::ui::Button* ShopStep();
+  engine::ui::Button* RewardStep(double now);
   // Remembers the card about to be clicked, to see afterwards whether the click bought it.
   void NoteBuy(const ShopItemView& card);
   engine::ui::Button* HudButton(OpenScreen screen) const;
@@ -115,6 +125,10 @@ class AutoPlayer {
   double tapCredit_ = 0;
   int taps_ = 0;
   int clicks_ = 0;
+  int rewardRequests_ = 0;
+  bool candidateReward_ = false;  // the click being chosen asks for a rewarded ad
+  double lastRewardPress_ = -1e9;
+  double offerSince_ = -1;
 
   // The button the player means to click, how long it has waited for it, and where it was last frame.
   engine::Ref<engine::ui::Button> planned_;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli/CommandLine.h"
+#include "app/content/AdsOverride.h"
 
 namespace headless {
 namespace {
@@ -74,6 +75,29 @@ void AddPlayerOptions(CLI::App& app, HeadlessOptions& o) {
              });
 }
 
+// The rewarded ads: whether the player watches them, and how the ad simulation behaves for this run.
+void AddAdsOptions(CLI::App& app, HeadlessOptions& o) {
+  const std::string group = "Ads";
+  cli::Value(app, "--rewards", "on|off",
+             "on (default): press the reward button whenever it shows and claim the special-skin\n"
+             "offer (the test ads close themselves once they may); off: never",
+             group, [&o](const std::string& v) {
+               if (v != "on" && v != "off") return "--rewards wants on or off, not '" + v + "'";
+               o.rewards = v == "on";
+               return std::string();
+             });
+  cli::Value(app, "--ads", "SPEC",
+             "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
+             "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
+             group, [&o](const std::string& v) {
+               app::AdsOverride parsed;
+               std::string error;
+               if (!app::ParseAdsOverride(v, parsed, error)) return error;
+               o.ads = v;
+               return std::string();
+             });
+}
+
 // What the run leaves behind and how big its screen is.
 void AddOutputOptions(CLI::App& app, HeadlessOptions& o) {
   const std::string group = "Output";
@@ -105,6 +129,7 @@ void DefineHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
   cli::Prepare(app, "A bad option or value prints one line and exits with status 2.");
   AddRunOptions(app, o);
   AddPlayerOptions(app, o);
+  AddAdsOptions(app, o);
   AddOutputOptions(app, o);
   AddFileOptions(app, o);
   cli::Switch(app, "-h,--help", o.help, "this text", "Other");

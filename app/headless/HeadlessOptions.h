@@ -27,6 +27,8 @@ struct HeadlessOptions {
   std::string dataDir;     // folder of a save file to play on (empty: a fresh store in memory)
   std::string startFrom;   // folder of a save file copied into the in-memory store (never written)
   std::string assetDir;    // content folder (empty: the engine's default)
+  std::string ads;         // the ad simulation changed for this run (--ads; empty: as the content says)
+  bool rewards = true;     // the player presses the reward button whenever it shows and claims the offer
   int width = 540;         // screen size in pixels, also the screenshot's
   int height = 960;
   bool help = false;

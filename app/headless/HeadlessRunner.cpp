@@ -22,7 +22,9 @@
 #include "game/Managers/UIManager.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/content/GameContent.h"
+#include "app/content/AdsOverride.h"
 #include "app/content/SdkSimulation.h"
+#include "sdk/FullScreenOverlay.h"
 #include "engine/Audio.h"
 #include "engine/DateTime.h"
 #include "engine/DrawSystem.h"
@@ -125,6 +127,13 @@ std::string Dots(std::int64_t v) { return UIManager::FormatWithDots(v); }
 
 engine::Json TimeOrNull(double t) { return t >= 0 ? engine::Json(std::round(t * 1000) / 1000) : engine::Json(nullptr); }
 
+// --ads over the simulation the content gave the ad stand-in.
+bool ApplyAds(const std::string& spec, std::string& error) {
+  if (spec.empty()) return true;
+  app::AdsOverride ads;
+  return app::ParseAdsOverride(spec, ads, error) && app::ApplyAdsOverride(ads, error);
+}
+
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
@@ -167,7 +176,14 @@ bool HeadlessRunner::Run(std::string& error) {
   SilentAudioBackend* sound = audio.get();
   engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
 
-  if (!app::RegisterGame(engine, &error)) return false;
+  // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
+  badInput_ = true;
+  if (!app::RegisterGame(engine, &error) || !ApplyAds(options_.ads, error)) return false;
+  badInput_ = false;
+  // Nobody is there to press a test ad's close button: it closes itself once it may.
+  sdk::FullScreenOverlay::Current().SetAutoClose(true);
+  r.rewards.rewards = options_.rewards;
+  r.rewards.ads = options_.ads;
   if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
   auto content = app::LoadGameContent(engine.AssetDir(), &error);
   if (!content) return false;
@@ -189,6 +205,7 @@ bool HeadlessRunner::Run(std::string& error) {
   play.open = options_.open;
   play.openAt = std::max(0.0, static_cast<double>(frames) * dt - 1.0);
   play.cheapestPrice = cheapest;
+  play.rewards = options_.rewards;
   AutoPlayer player(play);
 
   // Levels already reached when the run starts were reached before it. The list is walked only when the highest
@@ -212,6 +229,7 @@ bool HeadlessRunner::Run(std::string& error) {
     }
   };
   watchLevels(fromSave ? -1.0 : 0.0);
+  r.rewards.specialSkinBefore = SpecialSkinOwned();
 
   // Nobody sees the frames of a headless run but the last: only that one builds the draw list.
   auto& draw = engine.System<engine::DrawSystem>();
@@ -225,6 +243,8 @@ bool HeadlessRunner::Run(std::string& error) {
     const double end = static_cast<double>(f + 1) * dt;
     player.AfterFrame(end);
     watchLevels(end);
+    if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
+      r.rewards.specialSkinAt = end;
     if (r.tutorialDoneAt < 0 && !r.tutorialDoneBefore)
       if (TutorialManager* t = TutorialManager::Instance.Get(); t && t->currentStep == TutorialManager::Step::Done)
         r.tutorialDoneAt = end;
@@ -241,6 +261,7 @@ bool HeadlessRunner::Run(std::string& error) {
   r.openProblem = player.OpenProblem();
   r.tutorialPresent = static_cast<bool>(TutorialManager::Instance);
   r.soundEffects = sound->Effects();
+  CollectRewards(r.rewards, player.RewardRequests());
   if (GameManager* game = GameManager::Instance.Get()) {
     r.score = game->score;
     r.highestScore = game->maxScoreReached;
@@ -320,6 +341,7 @@ std::string ReportText(const HeadlessReport& r) {
   if (r.open != OpenScreen::None)
     out += std::string("opened: ") + OpenScreenName(r.open) +
            (r.openedAt >= 0 ? " at " + Seconds(r.openedAt) : " - " + r.openProblem) + "\n";
+  out += RewardText(r.rewards);
   if (!r.screenshot.empty()) out += "screenshot: " + r.screenshot + "\n";
   if (!r.reportFile.empty()) out += "report: " + r.reportFile + "\n";
   return out;
@@ -358,6 +380,7 @@ engine::Json ReportJson(const HeadlessReport& r) {
     j["opened"] = {{"screen", OpenScreenName(r.open)}, {"at", TimeOrNull(r.openedAt)}};
     if (!r.openProblem.empty()) j["opened"]["problem"] = r.openProblem;
   }
+  j["rewardedAds"] = RewardJson(r.rewards);
   j["soundEffects"] = r.soundEffects;
   j["screenshot"] = r.screenshot.empty() ? engine::Json(nullptr) : engine::Json(r.screenshot);
   return j;
@@ -431,7 +454,7 @@ int RunHeadless(const std::vector<std::string>& args, HeadlessOptions defaults) 
   std::fflush(stdout);
   if (!ok) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
-    return 1;
+    return runner.BadInput() ? 2 : 1;
   }
   return 0;
 }

@@ -13,6 +13,7 @@
 
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/HeadlessOptions.h"
+#include "app/headless/RewardReport.h"
 #include "engine/Json.h"
 
 namespace headless {
@@ -55,6 +56,7 @@ struct HeadlessReport {
   double openedAt = -1;  // negative: not opened
   std::string openProblem;
 
+  RewardReport rewards;
   int soundEffects = 0;  // one-shot sounds the game played
   std::string screenshot;
   std::string reportFile;
@@ -71,10 +73,13 @@ class HeadlessRunner {
   // was played either way.
   bool Run(std::string& error);
   const HeadlessReport& Report() const { return report_; }
+  // Whether the last Run failed on its input (faulty content, an --ads the content cannot take).
+  bool BadInput() const { return badInput_; }
 
  private:
   HeadlessOptions options_;
   HeadlessReport report_;
+  bool badInput_ = false;
 };
 
 // The short report printed at the end of a run.

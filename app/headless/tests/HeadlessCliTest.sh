@@ -25,6 +25,10 @@ refused --headless --buy everything
 refused --headless --screenshot "$work/none/x.png"
 refused --frames 5 --headless
 refused --screenshot "$work/x.bmp" --headless
+refused --headless --ads fill=2
+refused --headless --ads network=Nobody --seconds 1
+refused --headless --rewards sometimes
+refused --ads nofill --headless
 
 "$game" --headless --seconds 20 --report "$work/report.json" --screenshot "$work/last.png" >"$work/out" 2>"$work/err"
 rc=$?

@@ -200,6 +200,42 @@ TEST(HeadlessRunTest, AReportOfAPathThatIsNotUtf8IsStillWritten) {
   EXPECT_EQ((*json)["store"].get<std::string>().rfind("/tmp/save-", 0), 0u);
 }
 
+// The player watches the rewarded ads (they close themselves), gets the taps and claims the special skin; the report
+// says so, with the revenue per network. With --rewards off nothing of it happens.
+TEST(HeadlessRunTest, ThePlayerWatchesRewardsAndTheReportCountsThem) {
+  TempFolder dir;
+  HeadlessOptions o;
+  o.seconds = 120;
+  o.report = dir.File("report.json");
+  o.ads = "fill,latency=1,network=AppLovin";
+  const HeadlessReport r = Play(o);
+  EXPECT_GT(r.rewards.requested, 0);
+  EXPECT_GT(r.rewards.shown, 0);
+  EXPECT_EQ(r.rewards.failed, 0);
+  EXPECT_GT(r.rewards.autoClickTaps, 0);
+  EXPECT_GT(r.rewards.specialSkinAt, 30) << "offered at the first reward's last second, claimed with a second ad";
+  ASSERT_EQ(r.rewards.networks.size(), 1u);
+  EXPECT_EQ(r.rewards.networks[0].network, "AppLovin");
+  EXPECT_EQ(r.rewards.networks[0].impressions, r.rewards.shown);
+  EXPECT_EQ(r.rewards.reported, r.rewards.shown);
+  const std::string text = ReportText(r);
+  EXPECT_NE(text.find("special skin: granted at"), std::string::npos) << text;
+  EXPECT_NE(text.find("AppLovin"), std::string::npos) << text;
+  std::ifstream in(dir.File("report.json"));
+  std::stringstream all;
+  all << in.rdbuf();
+  auto json = engine::ParseJson(all.str());
+  ASSERT_TRUE(json);
+  EXPECT_EQ((*json)["rewardedAds"]["shown"], r.rewards.shown);
+
+  o.rewards = false;
+  o.report.clear();
+  const HeadlessReport off = Play(o);
+  EXPECT_EQ(off.rewards.requested, 0);
+  EXPECT_EQ(off.rewards.shown, 0);
+  EXPECT_LT(off.rewards.specialSkinAt, 0);
+}
+
 TEST(HeadlessRunTest, FaultyContentStopsTheRunWithOneLine) {
   TempFolder dir;
   fs::create_directories(fs::path(dir.Path()) / "data");

@@ -1,9 +1,14 @@
 #include "engine/DrawList.h"
 
 namespace engine {
+namespace {
+constexpr std::size_t kSlotCapacity = 48;
+}  // namespace
 
 void DrawList::Clear() {
-  // Swap: the old commands become the spares; the spent spares (moved-from, nothing to free) are dropped.
+  // Swap: the old commands become the spares; the spent spares (moved-from, nothing to free) are dropped. Spares
+  // not handed out this frame stay spares, so a list that shrinks and grows again keeps its buffers.
+  for (std::size_t i = nextSpare_; i < spare_.size(); ++i) commands_.push_back(std::move(spare_[i]));
   spare_.swap(commands_);
   commands_.clear();
   nextSpare_ = 0;
@@ -24,6 +29,10 @@ DrawCommand& DrawList::Emplace() {
     reuse(c.text, old.text);
     reuse(c.source, old.source);
   }
+  // Every slot keeps room for a usual name, path or text: when the list shifts (an effect expires, a label comes)
+  // a slot that held a short string is handed a longer one, which would otherwise allocate in a quiet frame.
+  for (std::string* str : {&c.sprite, &c.text, &c.source})
+    if (str->capacity() < kSlotCapacity) str->reserve(kSlotCapacity);
   return c;
 }
 

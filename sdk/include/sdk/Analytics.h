@@ -47,7 +47,7 @@ class AnalyticsClient : public engine::EngineSystem {
   static constexpr std::size_t kMaxNameLength = 40;
   static constexpr std::size_t kMaxTextLength = 100;
   static constexpr std::size_t kMaxParameters = 25;
-  static constexpr std::size_t kEventsKept = 1000;
+  static constexpr std::size_t kEventsKept = 100;
 
   static AnalyticsClient& Current();
 

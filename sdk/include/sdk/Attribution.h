@@ -39,7 +39,7 @@ struct AttributionRecord {
 
 class AttributionClient : public engine::EngineSystem {
  public:
-  static constexpr std::size_t kRecordsKept = 1000;
+  static constexpr std::size_t kRecordsKept = 100;
 
   static AttributionClient& Current();
 

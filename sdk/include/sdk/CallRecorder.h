@@ -20,7 +20,7 @@ struct RecordedCall {
 
 class CallRecorder : public engine::EngineSystem {
  public:
-  static constexpr std::size_t kDefaultCapacity = 2000;
+  static constexpr std::size_t kDefaultCapacity = 300;
 
   static CallRecorder& Current();
 

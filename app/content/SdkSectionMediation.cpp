@@ -45,8 +45,13 @@ void ReadMediationSection(const engine::Json& section, const std::string& path, 
     for (const auto& other : m.networks)
       if (n.Ok() && other.name == network.name) context.Fail(n.PathOf("name"), "names a network given before");
     network.weight = n.Float("weight", 0, 1000000);
-    network.rewardedRevenue = n.Float("rewardedRevenue", 0, kMaxRevenue);
-    network.mrecRevenue = n.Float("mrecRevenue", 0, kMaxRevenue);
+    // Checked as numbers, then taken at full precision: 0.009 is reported as 0.009, not as its nearest float.
+    n.Float("rewardedRevenue", 0, kMaxRevenue);
+    n.Float("mrecRevenue", 0, kMaxRevenue);
+    if (n.Ok()) {
+      network.rewardedRevenue = networks[i]->at("rewardedRevenue").get<double>();
+      network.mrecRevenue = networks[i]->at("mrecRevenue").get<double>();
+    }
     weights += network.weight;
     m.networks.push_back(std::move(network));
   }

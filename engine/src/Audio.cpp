@@ -95,6 +95,16 @@ AudioClipPtr AudioSystem::LoadClip(const std::string& path) {
   return clip;
 }
 
+AudioClipPtr AudioSystem::RegisterClip(const std::string& path, float lengthSeconds) {
+  if (path.empty() || !(lengthSeconds >= 0)) {
+    Log::Error("Audio: a registered clip needs a path and a length of 0 s or more ('" + path + "')");
+    return nullptr;
+  }
+  auto clip = std::make_shared<AudioClip>(FileStem(path), path, lengthSeconds);
+  clips_[path] = clip;
+  return clip;
+}
+
 // ---------------------------------------------------------------- backends
 
 void RecordingAudioBackend::Play(AudioSourceId source, const AudioClip& clip, float volume, bool loop) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -229,24 +229,21 @@ bool Unescape(std::string_view in, std::string& out) {
 void AppendFloat(std::string& out, float f) {
   if (std::isnan(f)) {
     out += "nan:";
-    AppendHex32(out, std::bit_cast<std::uint32_t>(f));
+    AppendHex32(out, FloatBits(f));
     return;
   }
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  out.append(buf, r.ptr);
+  AppendShortestFloat(out, f);
 }
 
 bool ParseFloat(std::string_view s, float& out) {
   if (s.starts_with("nan:")) {
     std::uint32_t bits = 0;
     if (!ParseHex32(s.substr(4), bits)) return false;
-    out = std::bit_cast<float>(bits);
+    out = FloatFromBits(bits);
     return std::isnan(out);
   }
   float v = 0;
-  auto r = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || std::isnan(v)) return false;
+  if (!ParseFloatText(s, v) || std::isnan(v)) return false;
   out = v;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,25 @@ TEST_F(AudioTest, ClipsLoadOncePerPathAndAMissingOneWarnsOnce) {
   EXPECT_EQ(AudioClip::Load("sounds/broken.wav"), nullptr);
   EXPECT_EQ(w.Log().Count("sounds/missing.wav"), 1);
   EXPECT_EQ(w.Log().Count("sounds/broken.wav"), 1);
+}
+
+// The browser has no WAV files to read: its front end registers each clip with its length.
+TEST_F(AudioTest, RegisteredClipsNeedNoFileAndBadLengthsAreRefused) {
+  auto& audio = Engine::Current().System<AudioSystem>();
+  AudioClipPtr music = audio.RegisterClip("sounds/only_in_the_browser.wav", 12.5f);
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(AudioClip::Load("sounds/only_in_the_browser.wav"), music);
+  EXPECT_EQ(music->Name(), "only_in_the_browser");
+  EXPECT_FLOAT_EQ(music->Length(), 12.5f);
+  // A path already read (or already known to be missing) takes the registered length.
+  EXPECT_EQ(AudioClip::Load("sounds/missing.wav"), nullptr);
+  EXPECT_NE(audio.RegisterClip("sounds/missing.wav", 1), nullptr);
+  EXPECT_FLOAT_EQ(AudioClip::Load("sounds/missing.wav")->Length(), 1);
+
+  EXPECT_EQ(audio.RegisterClip("sounds/x.wav", -1), nullptr);
+  EXPECT_EQ(audio.RegisterClip("sounds/x.wav", std::nanf("")), nullptr);
+  EXPECT_EQ(audio.RegisterClip("", 1), nullptr);
+  EXPECT_EQ(w.Log().Count("a registered clip needs"), 3);
 }
 
 TEST_F(AudioTest, SourceCallsReachTheBackendWithEffectiveVolumes) {

@@ -102,6 +102,10 @@ class AudioSystem : public EngineSystem {
 
   AudioSourceId NextSourceId() { return ++lastId_; }
   AudioClipPtr LoadClip(const std::string& path);
+  // Makes `path` a clip of this length without a file to read: for a front end whose sounds are not WAV files
+  // in the asset folder (the browser fetches compressed copies), so that Load gives the clip and its length.
+  // Replaces what was known of the path; a negative or NaN length is refused with an error.
+  AudioClipPtr RegisterClip(const std::string& path, float lengthSeconds);
 
  private:
   std::unique_ptr<AudioBackend> backend_;

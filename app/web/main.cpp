@@ -1,0 +1,89 @@
+// The game in a browser page: content first (a faulty file stops the launch with one line on the console), then
+// sound, storage and the game scene. The page then drives it through the web_* calls below; nothing runs between
+// them, so a hidden page costs nothing.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/scenes/GameScene.h"
+#include "app/web/Browser.h"
+#include "app/web/BrowserStorage.h"
+#include "app/web/WebApp.h"
+#include "app/web/WebAudioBackend.h"
+#include "engine/Audio.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+
+namespace {
+
+// Where the build puts the game's content in the page's file system.
+constexpr const char* kAssetDir = "/assets";
+
+std::unique_ptr<engine::Engine> gEngine;
+std::unique_ptr<web::WebApp> gApp;
+
+// The clips' lengths, from the list the build made when it compressed the sounds (there are no WAV files here).
+void RegisterClips(engine::Engine& engine) {
+  std::string error;
+  auto list = engine::LoadDataAsset("web_sounds", &error);
+  if (!list || !list->is_object()) {
+    engine::Log::Warning("Audio: no list of the browser's sounds (" + error + "); the game runs silent");
+    return;
+  }
+  auto& audio = engine.System<engine::AudioSystem>();
+  for (auto it = list->begin(); it != list->end(); ++it) {
+    const auto& seconds = it.value().find("seconds");
+    if (seconds == it.value().end() || !seconds->is_number()) continue;
+    audio.RegisterClip(it.key(), seconds->get<float>());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void web_resize(int width, int height, float ratio) {
+  if (gApp) gApp->Resize(width, height, ratio);
+}
+EMSCRIPTEN_KEEPALIVE void web_pointer(int kind, int finger, float x, float y) {
+  if (gApp) gApp->Pointer(kind, finger, x, y);
+}
+EMSCRIPTEN_KEEPALIVE void web_frame(double seconds) {
+  if (gApp) gApp->Frame(seconds);
+}
+EMSCRIPTEN_KEEPALIVE void web_hidden(int hidden) {
+  if (gApp) gApp->SetHidden(hidden != 0);
+}
+EMSCRIPTEN_KEEPALIVE int web_quit() { return gApp && gApp->Quit() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int web_frames() { return gApp ? gApp->Frames() : 0; }
+}
+
+int main() {
+  engine::Log::SetStderrEnabled(false);
+  engine::Log::AddSink([](const engine::LogLine& line) {
+    tg_log(line.level == engine::LogLevel::Info ? 0 : line.level == engine::LogLevel::Warning ? 1 : 2,
+           line.text.c_str());
+  });
+
+  engine::EngineOptions options;
+  options.assetDir = kAssetDir;
+  options.prefsBackend = web::WebPrefsBackend::Make();
+  gEngine = std::make_unique<engine::Engine>(std::move(options));
+
+  std::string error;
+  if (!app::RegisterGame(*gEngine, &error)) {
+    engine::Log::Error("tapgame: " + error);
+    return 1;
+  }
+  RegisterClips(*gEngine);
+  gEngine->System<engine::AudioSystem>().SetBackend(std::make_unique<web::WebAudioBackend>());
+  gApp = std::make_unique<web::WebApp>(*gEngine);
+  if (!app::StartGame(*gEngine)) {
+    engine::Log::Error("tapgame: the game scene is not registered");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/site (emscripten, in its own CMake build folder beside the native
+# ones). Sourced packages: tools/deps.sh's "web" group must be installed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${TAPGAME_WEB_BUILD:-$root/build-web}"
+jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# Debian's emscripten keeps its cache under /usr/share; a user who cannot write there gets a private copy.
+if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
+  export EM_CACHE="$HOME/.cache/tapgame-emscripten"
+  [ -d "$EM_CACHE" ] || cp -r /usr/share/emscripten/cache "$EM_CACHE"
+fi
+# Debian keeps the modules emscripten's JavaScript optimiser needs (acorn) in /usr/share/nodejs, where a node
+# from elsewhere does not look.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+python3 "$root/tools/web/stage.py" vfs "$root" "$out"
+if [ ! -f "$out/CMakeCache.txt" ]; then
+  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPGAME_WEB_VFS="$out/vfs" >/dev/null
+fi
+cmake --build "$out" -j "$jobs" --target tapgame_web
+python3 "$root/tools/web/stage.py" site "$root" "$out"

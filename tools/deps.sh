@@ -3,6 +3,12 @@
 
 deps_build=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev)
 deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth)
+# The browser build and its test: the compiler, sound compression, icons from the art, node with npm, Chromium.
+# Node and Chromium may come from elsewhere (a node with its own npm, a browser named by CHROMIUM): the Debian
+# packages are only installed when the commands are missing.
+deps_web=(emscripten python3 opus-tools librsvg2-bin fonts-dejavu-core)
+deps_node=(nodejs npm)
+deps_browser=(chromium)
 
 ensure_packages() {
   local wanted=() missing=() p
@@ -10,6 +16,11 @@ ensure_packages() {
     case "$group" in
       build) wanted+=("${deps_build[@]}") ;;
       play) wanted+=("${deps_play[@]}") ;;
+      web)
+        wanted+=("${deps_web[@]}")
+        { command -v node && command -v npm; } >/dev/null 2>&1 || wanted+=("${deps_node[@]}")
+        [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 || wanted+=("${deps_browser[@]}")
+        ;;
     esac
   done
   for p in "${wanted[@]}"; do

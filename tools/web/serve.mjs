@@ -69,6 +69,17 @@ export function serve(dir, { host = "127.0.0.1", port = 8080, tries = 20, quiet 
 
 if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
   const args = process.argv.slice(2);
+  const usage = "usage: serve.mjs [--dir DIR] [--host HOST] [--port PORT]";
+  if (args.includes("--help") || args.includes("-h")) {
+    console.log(usage);
+    process.exit(0);
+  }
+  for (let i = 0; i < args.length; i += 2) {
+    if (!["--dir", "--host", "--port"].includes(args[i]) || i + 1 >= args.length) {
+      console.error(`serve.mjs: unexpected '${args[i]}' (${usage})`);
+      process.exit(2);
+    }
+  }
   const opt = (name, fallback) => {
     const i = args.indexOf(name);
     return i >= 0 && i + 1 < args.length ? args[i + 1] : fallback;

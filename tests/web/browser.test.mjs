@@ -1,0 +1,303 @@
+// The browser build played as a player on a phone would: Playwright driving the system's Chromium with a phone
+// profile (400 x 900 CSS pixels, device pixel ratio 2.6, touch), against the built site served on localhost.
+// Run by ./test (tools/web/test.sh builds the site first). It also measures the budgets of the web build and
+// prints them, with the figures written to build-web/browser-figures.json.
+//
+//   TAPGAME_WEB_SITE   the built site (default build-web/site)
+//   CHROMIUM           the browser (default: chromium or chromium-browser on PATH)
+//   TAPGAME_SHOTS      a folder to save phone-sized screenshots of what the test saw
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { serve } from "../../tools/web/serve.mjs";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const site = process.env.TAPGAME_WEB_SITE || path.join(root, "build-web/site");
+const shots = process.env.TAPGAME_SHOTS || "";
+const PHONE = { viewport: { width: 400, height: 900 }, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const MB = 1024 * 1024;
+const figures = {};
+
+let server, url, browser;
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("sh", ["-c", `command -v ${name}`], { encoding: "utf8" }).trim();
+    } catch {
+      /* next */
+    }
+  }
+  throw new Error("no chromium on PATH (set CHROMIUM to its path)");
+}
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, "index.html")), `no built site in ${site} (tools/web/build.sh makes it)`);
+  server = await serve(site, { port: 0 });
+  url = `http://127.0.0.1:${server.address().port}/`;
+  // Without the background-networking switches Chromium keeps calling home, which a closed network refuses.
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ["--disable-background-networking", "--disable-component-update", "--no-first-run", "--disable-sync",
+           "--disable-quic", "--autoplay-policy=user-gesture-required"],
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+  if (Object.keys(figures).length) {
+    fs.mkdirSync(path.dirname(site), { recursive: true });
+    fs.writeFileSync(path.join(path.dirname(site), "browser-figures.json"), JSON.stringify(figures, null, 1) + "\n");
+    console.log("web figures: " + JSON.stringify(figures));
+  }
+});
+
+// A page in a fresh phone profile (its own storage), with its console warnings kept.
+async function open(options = {}) {
+  const context = await browser.newContext({ ...PHONE, ...(options.context || {}) });
+  if (options.init) await context.addInitScript(options.init);
+  const page = await context.newPage();
+  const warnings = [];
+  const errors = [];
+  page.on("console", (m) => {
+    if (m.type() === "warning") warnings.push(m.text());
+    if (m.type() === "error") errors.push(m.text());
+  });
+  page.on("pageerror", (e) => errors.push(e.message));
+  if (options.route) await options.route(context);
+  await page.goto(url);
+  await firstFrame(page);
+  return { context, page, warnings, errors };
+}
+
+async function firstFrame(page) {
+  await page.waitForFunction(() => window.TapWeb && TapWeb.stats.firstFrameMs > 0, null, { timeout: 15000 });
+}
+
+async function shot(page, name) {
+  if (!shots) return;
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, name + ".png") });
+}
+
+// The centre of the first thing drawn by `source` (a node name), in CSS pixels.
+async function where(page, source, pick = (list) => list[0]) {
+  const list = await page.evaluate((s) => TapWeb.find(s), source);
+  const c = pick(list);
+  assert.ok(c, `nothing on screen from '${source}'`);
+  return c;
+}
+
+async function score(page) {
+  const s = await where(page, "Score");
+  return Number(s.text.replace(/\./g, ""));
+}
+
+// Taps the target `count` times, `perSecond` a second, as a finger would.
+async function tapTarget(page, count, perSecond = 10) {
+  const t = await where(page, "Target");
+  for (let i = 0; i < count; i++) {
+    const started = Date.now();
+    await page.touchscreen.tap(t.x, t.y);
+    const rest = 1000 / perSecond - (Date.now() - started);
+    if (rest > 0) await page.waitForTimeout(rest);
+  }
+}
+
+async function waitForText(page, predicate, what, timeout = 5000) {
+  await page.waitForFunction(predicate, null, { timeout }).catch(() => {
+    throw new Error(`never on screen: ${what}`);
+  });
+}
+
+async function metrics(cdp) {
+  const { metrics } = await cdp.send("Performance.getMetrics");
+  return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
+}
+
+test("a first frame, taps that score, x2 from fast taps, a purchase in the shop, and the budgets", { timeout: 60000 }, async () => {
+  const { context, page, errors } = await open();
+  const stats = await page.evaluate(() => TapWeb.stats);
+  figures.firstFrameMs = Math.round(stats.firstFrameMs);
+  figures.mainReadyMs = Math.round(stats.readyMs);
+  // Bytes fetched before the first frame, as served (the server does not compress).
+  const fetched = await page.evaluate((ff) => {
+    const nav = performance.getEntriesByType("navigation")[0];
+    let bytes = nav.encodedBodySize;
+    for (const r of performance.getEntriesByType("resource")) if (r.responseEnd <= ff) bytes += r.encodedBodySize;
+    return bytes;
+  }, stats.firstFrameMs);
+  figures.bytesBeforeFirstFrame = fetched;
+  let buildBytes = 0;
+  for (const entry of fs.readdirSync(site, { recursive: true, withFileTypes: true }))
+    if (entry.isFile()) buildBytes += fs.statSync(path.join(entry.parentPath ?? entry.path, entry.name)).size;
+  figures.buildBytes = buildBytes;
+  assert.ok(fetched <= 1 * MB, `fetched ${fetched} bytes before the first frame`);
+  assert.ok(buildBytes <= 2 * MB, `the build is ${buildBytes} bytes`);
+  assert.equal(await score(page), 0);
+  await shot(page, "first-frame");
+
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Performance.enable");
+  // Idle at the target: main-thread time over wall time.
+  let m0 = await metrics(cdp);
+  let t0 = Date.now();
+  await page.waitForTimeout(2000);
+  let m1 = await metrics(cdp);
+  figures.cpuIdlePercent = +((100 * (m1.TaskDuration - m0.TaskDuration)) / ((Date.now() - t0) / 1000)).toFixed(1);
+
+  // Taps score one each at x1; fast taps fill the power bar to x2.
+  await tapTarget(page, 3, 4);
+  await waitForText(page, () => TapWeb.find("Score")[0].text === "3", "a score of 3 after three slow taps");
+  m0 = await metrics(cdp);
+  t0 = Date.now();
+  const framesBefore = await page.evaluate(() => TapWeb.stats.frameTimes.length);
+  await tapTarget(page, 30, 10);
+  m1 = await metrics(cdp);
+  const wall = (Date.now() - t0) / 1000;
+  figures.cpuTappingPercent = +((100 * (m1.TaskDuration - m0.TaskDuration)) / wall).toFixed(1);
+  const times = await page.evaluate((n) => TapWeb.stats.frameTimes.slice(-n), 0);
+  const recent = times.filter((t) => t >= times[times.length - 1] - wall * 1000);
+  figures.fpsTapping = +((recent.length - 1) / ((recent[recent.length - 1] - recent[0]) / 1000)).toFixed(1);
+  assert.ok(framesBefore > 0);
+  figures.jsHeapMB = +(m1.JSHeapUsedSize / MB).toFixed(2);
+  figures.wasmMemoryMB = +((await page.evaluate(() => Module.HEAP8.length)) / MB).toFixed(1);
+  await waitForText(page, () => TapWeb.texts().some((t) => t === "x2" || t === "x4"), "x2 after fast taps");
+  await shot(page, "tapping");
+  const afterTaps = await score(page);
+  assert.ok(afterTaps > 33, `fast taps should score more than one each at x2 (score ${afterTaps})`);
+
+  // Enough for the first item (the tutorial's hand then points at the shop), then the shop; buying takes the price.
+  for (let i = 0; i < 10 && (await score(page)) < 75; i++) await tapTarget(page, 10, 10);
+  assert.ok((await score(page)) >= 75, "enough score for the first item");
+  const shop = await where(page, "BtnShop");
+  await page.touchscreen.tap(shop.x, shop.y);
+  await waitForText(page, () => TapWeb.texts().includes("Strong Finger"), "the shop's first card");
+  await page.waitForTimeout(600);  // the popup's opening animation
+  await shot(page, "shop");
+  const before = await score(page);
+  const buy = await page.evaluate(() => TapWeb.commands((c) => c.text === "75").pop());
+  assert.ok(buy, "the first card shows its price 75");
+  await page.touchscreen.tap(buy.x, buy.y);
+  await waitForText(page, () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
+  const after_ = await score(page);
+  assert.ok(after_ <= before - 75 + 5, `the purchase should take 75 (before ${before}, after ${after_})`);
+  await shot(page, "bought");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("progress survives a reload, and with the network off a reload still plays", { timeout: 60000 }, async () => {
+  const { context, page } = await open();
+  await tapTarget(page, 12, 6);
+  await waitForText(page, () => Number(TapWeb.find("Score")[0].text) >= 12, "a score of 12");
+  const kept = await score(page);
+  // The service worker holds every file once it controls the page.
+  await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 15000 });
+  await page.reload();
+  await firstFrame(page);
+  assert.ok((await score(page)) >= kept, "the score after a reload");
+  const stored = await page.evaluate(() => localStorage.getItem("tapgame/prefs.txt"));
+  assert.match(stored, /^tapgame-prefs 1 \d+ [0-9a-f]{8}\n/);
+
+  await context.setOffline(true);
+  await page.reload();
+  await firstFrame(page);
+  const offline = await score(page);
+  assert.ok(offline >= kept, "the score after an offline reload");
+  await tapTarget(page, 2, 4);
+  await waitForText(page, () => Number(TapWeb.find("Score")[0].text.replace(/\./g, "")) >= 2, "taps offline");
+  assert.ok((await score(page)) > offline, "taps score offline");
+  // Sprites and sounds came from the cache too.
+  assert.equal(await page.evaluate(() => TapWeb.stats.placeholders), 0);
+  await shot(page, "offline");
+  await context.close();
+});
+
+test("without storage the game plays and says once that progress will not be kept", { timeout: 60000 }, async () => {
+  const cases = [
+    ["storage refused", () => {
+      Object.defineProperty(window, "localStorage", { get() { throw new DOMException("denied", "SecurityError"); } });
+    }],
+    ["storage full", () => {
+      const real = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (key, value) {
+        if (key !== "tapgame/probe") throw new DOMException("full", "QuotaExceededError");
+        return real.call(this, key, value);
+      };
+    }],
+  ];
+  for (const [what, init] of cases) {
+    const { context, page, errors } = await open({ init });
+    await tapTarget(page, 3, 4);
+    await waitForText(page, () => TapWeb.find("Score")[0].text === "3", `${what}: taps score`);
+    // The full store shows its notice at the first save that fails: the game saves when it loses focus.
+    if (what === "storage full") await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+    const notice = page.locator("#notice");
+    await notice.waitFor({ state: "visible", timeout: 5000 });
+    assert.match(await notice.textContent(), /Progress will not be kept/);
+    if (what === "storage refused") await shot(page, "no-storage");
+    assert.deepEqual(errors.filter((e) => !/could not save/.test(e)), [], what);
+    await context.close();
+  }
+});
+
+test("damaged stored text: the last good copy loads, the damage is kept aside, one warning", { timeout: 60000 }, async () => {
+  const { context, page } = await open();
+  await tapTarget(page, 5, 5);
+  await waitForText(page, () => TapWeb.find("Score")[0].text === "5", "a score of 5");
+  await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));  // saves
+  const good = await page.evaluate(() => localStorage.getItem("tapgame/prefs.txt"));
+  // The saved text becomes the previous good copy; the current one is damaged.
+  await page.evaluate((g) => {
+    localStorage.setItem("tapgame/prefs.txt.bak", g);
+    localStorage.setItem("tapgame/prefs.txt", g.replace("TotalScore\t5", "TotalScore\t9"));
+  }, good);
+  const warnings = [];
+  page.on("console", (m) => m.type() === "warning" && warnings.push(m.text()));
+  await page.reload();
+  await firstFrame(page);
+  assert.equal(await score(page), 5);
+  const damagedWarnings = warnings.filter((w) => /damaged/.test(w));
+  assert.equal(damagedWarnings.length, 1, JSON.stringify(warnings));
+  const aside = await page.evaluate(() => localStorage.getItem("tapgame/prefs.txt.damaged-1"));
+  assert.match(aside, /TotalScore\t9/);
+  await context.close();
+});
+
+test("a missing sprite draws a placeholder with one console warning, and the game runs on", { timeout: 60000 }, async () => {
+  const { context, page, warnings } = await open({
+    route: (ctx) => ctx.route("**/sprites/icon_shop.svg", (r) => r.fulfill({ status: 404, body: "gone" })),
+  });
+  await page.waitForTimeout(300);
+  assert.ok((await page.evaluate(() => TapWeb.stats.placeholders)) >= 1);
+  assert.equal(warnings.filter((w) => /icon_shop\.svg/.test(w)).length, 1, JSON.stringify(warnings));
+  await tapTarget(page, 2, 4);
+  await waitForText(page, () => TapWeb.find("Score")[0].text === "2", "taps after the missing sprite");
+  await context.close();
+});
+
+test("a hidden page runs no frames, and picks up again when shown", { timeout: 60000 }, async () => {
+  const { context, page } = await open();
+  // Headless pages are never hidden by themselves: the page is told it is, as a phone tells it on an app switch.
+  const setHidden = (h) => page.evaluate((hide) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hide ? "hidden" : "visible") });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hide });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, h);
+  await setHidden(true);
+  const before = await page.evaluate(() => [TapWeb.stats.ticks, TapWeb.engineFrames(), TapWeb.stats.drawn]);
+  await page.waitForTimeout(700);
+  const during = await page.evaluate(() => [TapWeb.stats.ticks, TapWeb.engineFrames(), TapWeb.stats.drawn]);
+  assert.deepEqual(during, before);
+  figures.framesWhileHidden = during[1] - before[1];
+  await setHidden(false);
+  await page.waitForFunction((n) => TapWeb.engineFrames() > n + 10, before[1], { timeout: 5000 });
+  await context.close();
+});

@@ -64,7 +64,9 @@ EMSCRIPTEN_KEEPALIVE int web_frames() { return gApp ? gApp->Frames() : 0; }
 int main() {
   engine::Log::SetStderrEnabled(false);
   engine::Log::AddSink([](const engine::LogLine& line) {
-    tg_log(line.level == engine::LogLevel::Info ? 0 : line.level == engine::LogLevel::Warning ? 1 : 2,
+    tg_log(line.level == engine::LogLevel::Info      ? 0
+           : line.level == engine::LogLevel::Warning ? 1
+                                                     : 2,
            line.text.c_str());
   });
 

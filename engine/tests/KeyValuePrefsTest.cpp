@@ -133,7 +133,9 @@ TEST(FloatText, FallbackAgreesWithTheStandardForms) {
     bool fb = fallback::ParseFloatText(t, a);
     bool std_ = ParseFloatText(t, b);
     EXPECT_EQ(fb, std_) << "'" << t << "'";
-    if (fb && std_ && !std::isnan(a)) EXPECT_EQ(FloatBits(a), FloatBits(b)) << t;
+    if (fb && std_ && !std::isnan(a)) {
+      EXPECT_EQ(FloatBits(a), FloatBits(b)) << t;
+    }
   }
 }
 

@@ -110,10 +110,21 @@ async function tapTarget(page, count, perSecond = 10) {
   }
 }
 
-async function waitForText(page, predicate, what, timeout = 5000) {
-  await page.waitForFunction(predicate, null, { timeout }).catch(() => {
+async function waitForText(page, predicate, what, timeout = 5000, arg = null) {
+  await page.waitForFunction(predicate, arg, { timeout }).catch(() => {
     throw new Error(`never on screen: ${what}`);
   });
+}
+
+// Taps a point until the screen shows what the tap should bring (a popup's buttons take taps only once it has
+// opened, which takes longer on a busy machine).
+async function tapUntil(page, point, predicate, what, arg = null) {
+  for (let i = 0; i < 8; i++) {
+    await page.touchscreen.tap(point.x, point.y);
+    const done = await page.waitForFunction(predicate, arg, { timeout: 800 }).then(() => true, () => false);
+    if (done) return;
+  }
+  throw new Error(`never on screen: ${what}`);
 }
 
 async function metrics(cdp) {
@@ -177,18 +188,34 @@ test("a first frame, taps that score, x2 from fast taps, a purchase in the shop,
   for (let i = 0; i < 10 && (await score(page)) < 75; i++) await tapTarget(page, 10, 10);
   assert.ok((await score(page)) >= 75, "enough score for the first item");
   const shop = await where(page, "BtnShop");
-  await page.touchscreen.tap(shop.x, shop.y);
-  await waitForText(page, () => TapWeb.texts().includes("Strong Finger"), "the shop's first card");
+  await tapUntil(page, shop, () => TapWeb.texts().includes("Strong Finger"), "the shop's first card");
   await page.waitForTimeout(600);  // the popup's opening animation
   await shot(page, "shop");
   const before = await score(page);
   const buy = await page.evaluate(() => TapWeb.commands((c) => c.text === "75").pop());
   assert.ok(buy, "the first card shows its price 75");
-  await page.touchscreen.tap(buy.x, buy.y);
-  await waitForText(page, () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
+  await tapUntil(page, buy, () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
   const after_ = await score(page);
   assert.ok(after_ <= before - 75 + 5, `the purchase should take 75 (before ${before}, after ${after_})`);
   await shot(page, "bought");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the skin gallery and the settings open from the HUD and close again", { timeout: 60000 }, async () => {
+  const { context, page, errors } = await open();
+  for (const [button, title, name] of [["BtnSkin", "SKINS", "skins"], ["BtnSetting", "SETTINGS", "settings"]]) {
+    const b = await where(page, button);
+    await tapUntil(page, b, (t) => TapWeb.texts().includes(t), `the ${name} screen`, title);
+    await page.waitForTimeout(600);  // the opening animation
+    await shot(page, name);
+    const close = await page.evaluate(() => TapWeb.commands((c) => c.sprite === "sprites/close.svg").pop());
+    assert.ok(close, `the ${name} screen has a close button`);
+    await tapUntil(page, close, (t) => !TapWeb.texts().includes(t), `the ${name} screen closed`, title);
+  }
+  // Taps score again once the screens are closed.
+  await tapTarget(page, 2, 4);
+  await waitForText(page, () => TapWeb.find("Score")[0].text === "2", "taps after the screens closed");
   assert.deepEqual(errors, []);
   await context.close();
 });

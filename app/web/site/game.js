@@ -18,6 +18,7 @@
     placeholders: 0,  // placeholders drawn in the last drawn frame
     hiddenTicks: 0,   // engine frames run while the page was hidden (should stay 0)
     readyMs: -1,      // performance.now() when the game's main had run (before its first frame)
+    redrawnPixels: 0, // canvas pixels the last drawn frame painted again
   };
 
   // ------------------------------------------------------------------ drawing
@@ -174,7 +175,6 @@
   }
 
   function drawPlaceholder(x, y, w, h, angle) {
-    stats.placeholders++;
     ctx.save();
     ctx.translate(x, y);
     if (angle) ctx.rotate(angle * DEG);
@@ -190,25 +190,34 @@
     ctx.restore();
   }
 
-  // Returns false when the sprite's picture is still on its way (the frame is not whole yet).
-  function drawSprite(f, o) {
-    if (!place(f, o)) return true;
+  // What a sprite command draws this frame: a raster, a placeholder ("placeholder"), nothing (null), or "loading"
+  // while its picture is on its way (the frame is not whole yet). Chosen once per frame (sizes settle by frames).
+  function spriteRaster(f, o) {
+    if (!place(f, o)) return null;
     const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
-    const { x, y, w, h, angle } = placed;
-    if (!(w >= 0.25 && h >= 0.25) || fill <= 0) return true;
+    const { w, h } = placed;
+    if (!(w >= 0.25 && h >= 0.25) || fill <= 0) return null;
     const id = f[o + 19];
     const path = id >= 0 ? strings[id] : "";
     if (!path || path.startsWith("mem:")) {
       warnOnce("#sprite:" + path, "Renderer: no picture for sprite '" + path + "'; drawing a placeholder");
-      drawPlaceholder(x, y, w, h, angle);
-      return true;
+      return "placeholder";
     }
     const p = picture(path);
-    if (p.state === 0) return false;
-    if (p.state === 2) { drawPlaceholder(x, y, w, h, angle); return true; }
+    if (p.state === 0) return "loading";
+    if (p.state === 2) return "placeholder";
     let u0 = clamp01(f[o + 14]), v0 = clamp01(f[o + 15]), u1 = clamp01(f[o + 16]), v1 = clamp01(f[o + 17]);
     if (!(u1 > u0) || !(v1 > v0)) { u0 = v0 = 0; u1 = v1 = 1; }
-    const r = rasterFor(p, w / (u1 - u0), h / (v1 - v0));
+    return rasterFor(p, w / (u1 - u0), h / (v1 - v0));
+  }
+
+  function drawSprite(f, o, r) {
+    if (!r || r === "loading" || !place(f, o)) return;
+    const { x, y, w, h, angle } = placed;
+    if (r === "placeholder") { drawPlaceholder(x, y, w, h, angle); return; }
+    const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
+    let u0 = clamp01(f[o + 14]), v0 = clamp01(f[o + 15]), u1 = clamp01(f[o + 16]), v1 = clamp01(f[o + 17]);
+    if (!(u1 > u0) || !(v1 > v0)) { u0 = v0 = 0; u1 = v1 = 1; }
     const flips = f[o + 18];
     let sx0 = u0 * r.w, sx1 = u1 * r.w;
     const sy0 = v0 * r.h, sy1 = v1 * r.h;
@@ -228,7 +237,39 @@
       ctx.restore();
     }
     ctx.globalAlpha = 1;
-    return true;
+  }
+
+  // The canvas pixels a command can touch, as [x0, y0, x1, y1] (with a margin for smoothing), or null.
+  function bounds(f, o) {
+    if (!(f[o + 10] > 0) || !place(f, o)) return null;
+    let { x, y, w, h } = placed;
+    const angle = placed.angle;
+    if (f[o] === 1) {
+      const id = f[o + 20];
+      const text = id >= 0 ? strings[id] : "";
+      if (!text) return null;
+      const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
+      ctx.font = "bold " + px + "px " + FONT;
+      const lines = text.split("\n");
+      let tw = 0;
+      for (const line of lines) tw = Math.max(tw, ctx.measureText(line).width);
+      const th = lines.length * px * 1.17 + px * 0.4;
+      const align = f[o + 13];
+      // Laid out from the box's left or right edge, or centred on it: the box's centre moves with it.
+      if (align === 0) x += (tw - w) / 2;
+      else if (align === 2) x -= (tw - w) / 2;
+      w = tw + px * 0.2;
+      h = Math.max(h, th);
+    }
+    let hw = w / 2, hh = h / 2;
+    if (angle) {
+      const a = angle * DEG, c = Math.abs(Math.cos(a)), s = Math.abs(Math.sin(a));
+      const nw = hw * c + hh * s;
+      hh = hw * s + hh * c;
+      hw = nw;
+    }
+    if (!(hw > 0) || !(hh > 0) || !isFinite(hw + hh)) return null;
+    return [Math.floor(x - hw) - 2, Math.floor(y - hh) - 2, Math.ceil(x + hw) + 2, Math.ceil(y + hh) + 2];
   }
 
   const FONT = '"DejaVu Sans", "Liberation Sans", "Helvetica Neue", Arial, sans-serif';
@@ -285,29 +326,96 @@
     drawLast();
   }
 
+  // The frame on the canvas: its commands, what each touched and drew with. Only the part of the canvas where
+  // this frame differs from it is drawn again (a pulsing button redraws that button), which is what keeps an idle
+  // game cheap where the canvas is drawn by the processor.
+  let shown = new Float32Array(0);
+  let shownCount = 0;
+  let shownBounds = [];
+  let shownRasters = [];
+  let whole = true;  // the next frame is drawn in full (resized, shown again, a picture arrived)
+  let rasters = [];
+  let boxes = [];
+
+  function sameCommand(a, ao, b, bo) {
+    for (let k = 0; k < STRIDE; k++) if (a[ao + k] !== b[bo + k]) return false;
+    return true;
+  }
+  function sameView(a, b) {
+    for (let k = 1; k < 12; k++) if (a[k] !== b[k]) return false;
+    return true;
+  }
+  function overlaps(b, r) { return b && b[0] < r[2] && r[0] < b[2] && b[1] < r[3] && r[1] < b[3]; }
+  function grow(r, b) {
+    if (!b) return;
+    if (b[0] < r[0]) r[0] = b[0];
+    if (b[1] < r[1]) r[1] = b[1];
+    if (b[2] > r[2]) r[2] = b[2];
+    if (b[3] > r[3]) r[3] = b[3];
+  }
+
   function drawLast() {
     const f = last;
     if (lastFloats < HEADER) return;
+    const full = whole || dirty || shownCount === 0 || !sameView(f, shown);
     dirty = false;
     frameNo++;
-    stats.placeholders = 0;
     mapView(f, canvas.width, canvas.height);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = css(f[6], f[7], f[8], 1);
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    let whole = true;
     const n = f[0];
+    let complete = true;
+    rasters.length = n;
+    boxes.length = n;
     for (let i = 0, o = HEADER; i < n; i++, o += STRIDE) {
-      if (!(f[o + 10] > 0)) continue;
-      const kind = f[o];
-      if (kind === 0) whole = drawSprite(f, o) && whole;
-      else if (kind === 1) drawText(f, o);
-      else drawRect(f, o);
+      boxes[i] = bounds(f, o);
+      rasters[i] = f[o] === 0 && boxes[i] ? spriteRaster(f, o) : null;
+      if (rasters[i] === "loading") complete = false;
     }
-    stats.drawn++;
-    if (!whole) dirty = true;  // drawn again once the pictures are in
-    if (whole && stats.firstFrameMs < 0) {
+    const region = [Infinity, Infinity, -Infinity, -Infinity];
+    if (full) {
+      region[0] = 0; region[1] = 0; region[2] = canvas.width; region[3] = canvas.height;
+    } else {
+      const m = Math.max(n, shownCount);
+      for (let i = 0, o = HEADER; i < m; i++, o += STRIDE) {
+        if (i < n && i < shownCount && rasters[i] === shownRasters[i] && sameCommand(f, o, shown, o)) continue;
+        if (i < shownCount) grow(region, shownBounds[i]);
+        if (i < n) grow(region, boxes[i]);
+      }
+      region[0] = Math.max(0, region[0]); region[1] = Math.max(0, region[1]);
+      region[2] = Math.min(canvas.width, region[2]); region[3] = Math.min(canvas.height, region[3]);
+    }
+    if (region[2] > region[0] && region[3] > region[1]) {
+      stats.placeholders = 0;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.save();
+      if (!full) {
+        ctx.beginPath();
+        ctx.rect(region[0], region[1], region[2] - region[0], region[3] - region[1]);
+        ctx.clip();
+      }
+      ctx.fillStyle = css(f[6], f[7], f[8], 1);
+      ctx.fillRect(region[0], region[1], region[2] - region[0], region[3] - region[1]);
+      for (let i = 0, o = HEADER; i < n; i++, o += STRIDE) {
+        if (!overlaps(boxes[i], region)) continue;
+        const kind = f[o];
+        if (kind === 0) drawSprite(f, o, rasters[i]);
+        else if (kind === 1) drawText(f, o);
+        else drawRect(f, o);
+      }
+      ctx.restore();
+      stats.drawn++;
+      stats.redrawnPixels = (region[2] - region[0]) * (region[3] - region[1]);
+    }
+    // Placeholders count for the whole frame, drawn again or not.
+    stats.placeholders = rasters.reduce((k, r) => k + (r === "placeholder" ? 1 : 0), 0);
+    if (shown.length < lastFloats) shown = new Float32Array(last.length);
+    shown.set(f.subarray(0, lastFloats));
+    shownCount = n;
+    [shownBounds, boxes] = [boxes, shownBounds];
+    [shownRasters, rasters] = [rasters, shownRasters];
+    whole = !complete;  // drawn again in full once the pictures are in
+    if (!complete) dirty = true;
+    if (complete && stats.firstFrameMs < 0) {
       stats.firstFrameMs = performance.now();
       afterFirstFrame();
     }
@@ -541,6 +649,7 @@
     canvas.height = Math.max(1, Math.round(h * r));
     if (game) game._web_resize(canvas.width, canvas.height, r);
     dirty = true;
+    whole = true;
   }
 
   // Fingers: each pointer gets the lowest finger number that is free.
@@ -614,6 +723,7 @@
       audio.resume();
       lastTime = -1;
       dirty = true;
+      whole = true;
       schedule();
     }
   }

@@ -10,6 +10,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
+import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -200,6 +201,35 @@ test("a first frame, taps that score, x2 from fast taps, a purchase in the shop,
   await shot(page, "bought");
   assert.deepEqual(errors, []);
   await context.close();
+});
+
+test("every file is served with its type, and the manifest names the installable app", { timeout: 30000 }, async () => {
+  const types = { "": "text/html", "tapgame.wasm": "application/wasm", "tapgame.js": "text/javascript",
+                  "tapgame.data": "application/octet-stream", "sw.js": "text/javascript",
+                  "manifest.webmanifest": "application/manifest+json", "icons/icon-192.png": "image/png",
+                  "assets/sprites/hand.svg": "image/svg+xml", "assets/sounds/sfx_tap.opus": "audio/ogg" };
+  for (const [file, type] of Object.entries(types)) {
+    const r = await fetch(url + file);
+    assert.equal(r.status, 200, file);
+    assert.ok(r.headers.get("content-type").startsWith(type), `${file}: ${r.headers.get("content-type")}`);
+  }
+  // A path that climbs out of the site (sent as it is: fetch would tidy it) is refused.
+  const raw = await new Promise((resolve, reject) => {
+    http.get({ host: "127.0.0.1", port: server.address().port, path: "/..%2f..%2fetc%2fpasswd" }, (r) => {
+      r.resume();
+      resolve(r.statusCode);
+    }).on("error", reject);
+  });
+  assert.equal(raw, 403);
+  const manifest = await (await fetch(url + "manifest.webmanifest")).json();
+  assert.equal(manifest.display, "standalone");
+  assert.equal(manifest.orientation, "portrait");
+  assert.ok(manifest.icons.some((i) => i.sizes === "512x512"));
+  // The service worker lists every file of the build under this build's version.
+  const sw = await (await fetch(url + "sw.js")).text();
+  assert.match(sw, /const VERSION = "[0-9a-f]{12}"/);
+  for (const file of ["tapgame.wasm", "tapgame.data", "assets/sounds/bgm_idle.opus", "icons/icon-512.png"])
+    assert.ok(sw.includes(`"${file}"`), file);
 });
 
 test("the skin gallery and the settings open from the HUD and close again", { timeout: 60000 }, async () => {

@@ -636,10 +636,11 @@
   let quitSent = false;
   let cssW = 0, cssH = 0, ratio = 0;
 
-  // Portrait on any phone: the canvas fills the screen; on a wide screen it keeps to a phone-like column.
+  // Portrait on any phone: the canvas fills the screen; on a wider screen (a tablet, a computer) it keeps to a
+  // 9:16 column, the widest shape the game's art covers.
   function layout() {
     const vw = window.innerWidth, vh = window.innerHeight;
-    const w = Math.min(vw, Math.round(vh * 0.75)), h = vh;
+    const w = Math.min(vw, Math.round((vh * 9) / 16)), h = vh;
     const r = window.devicePixelRatio || 1;
     if (w === cssW && h === cssH && r === ratio) return;
     cssW = w; cssH = h; ratio = r;

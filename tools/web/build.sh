@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/site (emscripten, in its own CMake build folder beside the native
-# ones). Sourced packages: tools/deps.sh's "web" group must be installed.
+# ones). Needs the packages of tools/deps.sh's "web" group (./test and ./run --web install them).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${TAPGAME_WEB_BUILD:-$root/build-web}"

@@ -1,9 +1,9 @@
 #include "app/content/AdsOverride.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "engine/FloatText.h"
 #include "sdk/Mediation.h"
 
 namespace app {
@@ -13,9 +13,8 @@ constexpr double kMaxSeconds = 600;
 
 bool Number(std::string_view text, double min, double max, double& out) {
   if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= min && out <= max;
+  // The browser toolchain's library has no double from_chars.
+  return engine::ParseDoubleText(text, out) && std::isfinite(out) && out >= min && out <= max;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char by) {

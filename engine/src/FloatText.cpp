@@ -35,22 +35,27 @@ float FloatFromBits(std::uint32_t bits) {
 }
 
 namespace fallback {
+namespace {
 
-void AppendShortestFloat(std::string& out, float f) {
-  if (std::isinf(f)) {
-    out += f < 0 ? "-inf" : "inf";
+template <typename T>
+void AppendShortest(std::string& out, T v, int maxDigits) {
+  if (std::isinf(v)) {
+    out += v < 0 ? "-inf" : "inf";
     return;
   }
-  // The fewest significant digits that read back to the same float; 9 always do.
+  // The fewest significant digits that read back to the same value; maxDigits always do.
   char buf[48];
-  for (int digits = 1; digits <= 9; ++digits) {
-    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
-    if (std::strtof(buf, nullptr) == f) break;
+  for (int digits = 1; digits <= maxDigits; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (static_cast<T>(std::strtod(buf, nullptr)) == v &&
+        (sizeof(T) == sizeof(double) || std::strtof(buf, nullptr) == v))
+      break;
   }
   out += buf;
 }
 
-bool ParseFloatText(std::string_view text, float& out) {
+// Whether `text` is wholly [-]digits[.digits][e[+-]digits], or inf / infinity / nan in any case.
+bool WellFormed(std::string_view text) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   if (i < n && text[i] == '-') ++i;
@@ -61,35 +66,45 @@ bool ParseFloatText(std::string_view text, float& out) {
       if (lower(i + k) != w[k]) return false;
     return true;
   };
-  if (i < n && (lower(i) == 'i' || lower(i) == 'n')) {
-    if (!word("inf") && !word("infinity") && !word("nan")) return false;
-  } else {
-    std::size_t digits = 0;
+  if (i < n && (lower(i) == 'i' || lower(i) == 'n')) return word("inf") || word("infinity") || word("nan");
+  std::size_t digits = 0;
+  while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  if (i < n && text[i] == '.') {
+    ++i;
     while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (i < n && text[i] == '.') {
-      ++i;
-      while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return false;
-    if (i < n && lower(i) == 'e') {
-      std::size_t at = i++;
-      if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-      std::size_t expDigits = 0;
-      while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++expDigits;
-      if (expDigits == 0) i = at;  // "1e" reads as 1 followed by text: not the whole of it
-    }
-    if (i != n) return false;
   }
+  if (digits == 0) return false;
+  if (i < n && lower(i) == 'e') {
+    std::size_t at = i++;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) i = at;  // "1e" reads as 1 followed by text: not the whole of it
+  }
+  return i == n;
+}
+
+template <typename T>
+bool Parse(std::string_view text, T& out) {
+  if (!WellFormed(text)) return false;
   std::string copy(text);
   errno = 0;
   char* end = nullptr;
-  float v = std::strtof(copy.c_str(), &end);
+  T v = sizeof(T) == sizeof(float) ? static_cast<T>(std::strtof(copy.c_str(), &end))
+                                   : static_cast<T>(std::strtod(copy.c_str(), &end));
   if (end != copy.c_str() + copy.size()) return false;
-  // Beyond the float's range either way is refused, as from_chars refuses it; a subnormal result is a value.
+  // Beyond the range either way is refused, as from_chars refuses it; a subnormal result is a value.
   if (errno == ERANGE && (std::isinf(v) || v == 0)) return false;
   out = v;
   return true;
 }
+
+}  // namespace
+
+void AppendShortestFloat(std::string& out, float f) { AppendShortest(out, f, 9); }
+bool ParseFloatText(std::string_view text, float& out) { return Parse(text, out); }
+void AppendShortestDouble(std::string& out, double d) { AppendShortest(out, d, 17); }
+bool ParseDoubleText(std::string_view text, double& out) { return Parse(text, out); }
 
 }  // namespace fallback
 
@@ -109,10 +124,26 @@ bool ParseFloatText(std::string_view text, float& out) {
   return true;
 }
 
+void AppendShortestDouble(std::string& out, double d) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, r.ptr);
+}
+
+bool ParseDoubleText(std::string_view text, double& out) {
+  double v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return false;
+  out = v;
+  return true;
+}
+
 #else
 
 void AppendShortestFloat(std::string& out, float f) { fallback::AppendShortestFloat(out, f); }
 bool ParseFloatText(std::string_view text, float& out) { return fallback::ParseFloatText(text, out); }
+void AppendShortestDouble(std::string& out, double d) { fallback::AppendShortestDouble(out, d); }
+bool ParseDoubleText(std::string_view text, double& out) { return fallback::ParseDoubleText(text, out); }
 
 #endif
 

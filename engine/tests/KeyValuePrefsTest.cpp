@@ -139,5 +139,30 @@ TEST(FloatText, FallbackAgreesWithTheStandardForms) {
   }
 }
 
+TEST(FloatText, DoubleFallbackAgreesWithTheStandardForms) {
+  const double values[] = {0.0,
+                           -0.0,
+                           0.1,
+                           1.0 / 3.0,
+                           2.5e-300,
+                           1e308,
+                           123456789012345678.0,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -std::numeric_limits<double>::infinity()};
+  for (double d : values) {
+    std::string fb;
+    fallback::AppendShortestDouble(fb, d);
+    double back = 0;
+    ASSERT_TRUE(ParseDoubleText(fb, back)) << fb;
+    EXPECT_EQ(back, d) << fb;
+    EXPECT_EQ(std::signbit(back), std::signbit(d)) << fb;
+  }
+  for (const char* t : {"", "1e", "+1", "0x1p3", "1e309", "0.5", "-7", "inf", "1.5 "}) {
+    double a = 0, b = 0;
+    EXPECT_EQ(fallback::ParseDoubleText(t, a), ParseDoubleText(t, b)) << "'" << t << "'";
+  }
+}
+
 }  // namespace
 }  // namespace engine

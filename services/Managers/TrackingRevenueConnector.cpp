@@ -1,7 +1,8 @@
 #include "services/Managers/TrackingRevenueConnector.h"
 
-#include <charconv>
+#include <cmath>
 
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 #include "sdk/Analytics.h"
 #include "sdk/Attribution.h"
@@ -12,9 +13,10 @@ void TrackingRevenueConnector::OnAdRevenuePaidEvent(const sdk::AdValue* adValue,
 }
 
 std::string TrackingRevenueConnector::DoubleText(double value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  if (std::isnan(value)) return "nan";
+  std::string text;
+  engine::AppendShortestDouble(text, value);  // the browser toolchain's library has no double to_chars
+  return text;
 }
 
 double TrackingRevenueConnector::ConvertRevenue(double revenue, RevenueSource revenueSource) {

@@ -19,10 +19,16 @@ void AppendShortestFloat(std::string& out, float f);
 // as std::from_chars reads it; false for anything else, an empty text, or a value out of the float's range.
 bool ParseFloatText(std::string_view text, float& out);
 
+// The same for doubles.
+void AppendShortestDouble(std::string& out, double d);
+bool ParseDoubleText(std::string_view text, double& out);
+
 namespace fallback {
 // The snprintf / strtof forms, built everywhere so that tests hold them to the standard ones.
 void AppendShortestFloat(std::string& out, float f);
 bool ParseFloatText(std::string_view text, float& out);
+void AppendShortestDouble(std::string& out, double d);
+bool ParseDoubleText(std::string_view text, double& out);
 }  // namespace fallback
 
 }  // namespace engine

@@ -119,10 +119,12 @@ async function waitForText(page, predicate, what, timeout = 5000, arg = null) {
 
 // Taps a point until the screen shows what the tap should bring (a popup's buttons take taps only once it has
 // opened, which takes longer on a busy machine).
+// A tap is repeated only after a long wait: a close button can sit over a HUD button, and a second tap after the
+// popup has gone would open it again.
 async function tapUntil(page, point, predicate, what, arg = null) {
-  for (let i = 0; i < 8; i++) {
+  for (let i = 0; i < 5; i++) {
     await page.touchscreen.tap(point.x, point.y);
-    const done = await page.waitForFunction(predicate, arg, { timeout: 800 }).then(() => true, () => false);
+    const done = await page.waitForFunction(predicate, arg, { timeout: 3000 }).then(() => true, () => false);
     if (done) return;
   }
   throw new Error(`never on screen: ${what}`);

@@ -1,0 +1,123 @@
+// The mobile ads client's native ads: answers come later, ads are counted, impressions follow what is on screen.
+#include <gtest/gtest.h>
+
+#include "engine/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Rect.h"
+#include "sdk/AdLoader.h"
+#include "sdk/NativeAdService.h"
+#include "tests/support/ScriptedNativeAds.h"
+#include "tests/support/TestWorld.h"
+#include "tests/support/UiHelpers.h"
+
+namespace {
+
+struct Loaded {
+  std::shared_ptr<sdk::AdLoader> loader;
+  std::shared_ptr<sdk::NativeAd> ad;
+  int failed = 0;
+  int clicked = 0;
+  explicit Loaded(const std::string& unit) : loader(sdk::AdLoader::Builder(unit).ForNativeAd().Build()) {
+    loader->OnNativeAdLoaded = [this](std::shared_ptr<sdk::NativeAd> a) { ad = std::move(a); };
+    loader->OnAdFailedToLoad = [this](const sdk::LoadAdError&) { ++failed; };
+    loader->OnNativeAdClicked = [this] { ++clicked; };
+  }
+};
+
+TEST(NativeAdService, AnswersArriveInALaterFrameAndAreCounted) {
+  testworld::TestWorld world;
+  auto& script = testworld::InstallScriptedNativeAds();
+  script.mode = testworld::ScriptedNativeAds::Mode::Fill;
+  script.latency = 0.5f;
+  Loaded l("ca-app-pub-1111111111111111/1000000000");
+  l.loader->LoadAd({});
+  EXPECT_FALSE(l.ad) << "never inside the call";
+  world.Advance(0.45);
+  EXPECT_FALSE(l.ad);
+  world.Advance(0.1);
+  ASSERT_TRUE(l.ad);
+  EXPECT_FALSE(l.ad->GetHeadlineText().empty());
+  ASSERT_NE(l.ad->GetIconTexture(), nullptr);
+  auto& counters = sdk::NativeAdService::Current().Counters();
+  EXPECT_EQ(counters.loaded, 1);
+  EXPECT_EQ(counters.Live(), 1);
+  l.ad->Destroy();
+  EXPECT_EQ(l.ad->GetIconTexture(), nullptr);
+  EXPECT_EQ(counters.Live(), 0);
+  EXPECT_EQ(counters.leaked, 0);
+  // An ad let go without Destroy is a leak, and counted as one.
+  l.loader->LoadAd({});
+  world.Advance(0.6);
+  l.ad.reset();
+  EXPECT_EQ(counters.leaked, 1);
+  EXPECT_EQ(counters.Live(), 0);
+}
+
+TEST(NativeAdService, AnAnswerForALoaderNobodyHoldsReachesNobody) {
+  testworld::TestWorld world;
+  auto& script = testworld::InstallScriptedNativeAds();
+  {
+    Loaded l("ca-app-pub-1111111111111111/1000000000");
+    l.loader->LoadAd({});
+    ASSERT_EQ(script.open.size(), 1u);
+  }
+  EXPECT_FALSE(script.Fill());
+  world.Advance(1);
+  EXPECT_EQ(sdk::NativeAdService::Current().Counters().loaded, 0);
+}
+
+TEST(NativeAdService, WithoutASourceOrForAnotherFormatTheLoadFails) {
+  testworld::TestWorld world;
+  Loaded l("ca-app-pub-1111111111111111/1000000000");
+  l.loader->LoadAd({});
+  auto other = sdk::AdLoader::Builder("x").Build();
+  int otherFailed = 0;
+  other->OnAdFailedToLoad = [&](const sdk::LoadAdError&) { ++otherFailed; };
+  other->LoadAd({});
+  EXPECT_EQ(l.failed, 0);
+  world.Step();
+  EXPECT_EQ(l.failed, 1);
+  EXPECT_EQ(otherFailed, 1);
+}
+
+TEST(NativeAdService, ImpressionAfterARegisteredWidgetWasOnScreenAndClicksReachTheLoader) {
+  testworld::TestWorld world;
+  auto& script = testworld::InstallScriptedNativeAds();
+  script.mode = testworld::ScriptedNativeAds::Mode::Fill;
+  Loaded l("ca-app-pub-1111111111111111/1000000000");
+  l.loader->LoadAd({});
+  world.Step();
+  ASSERT_TRUE(l.ad);
+
+  engine::Node* canvas = engine::Node::Create("Canvas");
+  canvas->AddComponent<engine::ui::Canvas>();
+  engine::Node* headline = engine::Node::Create("Headline", canvas);
+  headline->AddComponent<engine::ui::Rect>(engine::Vector2{0.5f, 0.5f}, engine::Vector2{}, engine::Vector2{400, 80});
+  headline->AddComponent<engine::ui::Label>("Headline");
+  headline->SetActive(false);
+  std::vector<std::int64_t> paid;
+  l.ad->OnPaidEvent.Add([&](const sdk::AdValueEventArgs& e) { paid.push_back(e.adValue.Value); });
+  ASSERT_TRUE(l.ad->RegisterHeadlineTextGameObject(headline));
+  world.Advance(3);
+  EXPECT_TRUE(paid.empty()) << "not on screen, no impression";
+  headline->SetActive(true);
+  world.Advance(0.9);
+  EXPECT_TRUE(paid.empty());
+  world.Advance(0.2);
+  ASSERT_EQ(paid.size(), 1u);
+  EXPECT_EQ(paid[0], 2'500'000);
+  world.Advance(5);
+  EXPECT_EQ(paid.size(), 1u) << "one impression per ad";
+  EXPECT_EQ(sdk::NativeAdService::Current().Counters().impressions, 1);
+
+  testworld::ClickNode(world, headline);
+  world.Step();
+  EXPECT_EQ(l.clicked, 1);
+  l.ad->Destroy();
+  testworld::ClickNode(world, headline);
+  world.Step();
+  EXPECT_EQ(l.clicked, 1) << "a destroyed ad takes no clicks";
+}
+
+}  // namespace

@@ -6,6 +6,12 @@
 #include "engine/AssetRegistry.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Rect.h"
+#include "native-ads/Views/NativeAdsWidgets.h"
+#include "native-ads/Views/OrvaneNativeAdsStatus.h"
 #include "native-ads/Scripts/OrvaneNativeAdsManager.h"
 #include "native-ads/Scripts/OrvaneNativeAdsSettings.h"
 #include "sdk/NativeAdService.h"
@@ -53,8 +59,43 @@ struct NativeAdsWorld {
     }
   }
 
+  static engine::Node* Part(const char* name, engine::Node* parent) {
+    engine::Node* n = engine::Node::Create(name, parent);
+    n->AddComponent<engine::ui::Rect>(engine::Vector2{0.5f, 0.5f}, engine::Vector2{}, engine::Vector2{100, 60});
+    return n;
+  }
+  // A view of type V with every widget and a status panel, under a canvas; switched on when `active`.
+  template <class V>
+  V* MakeView(bool active = true) {
+    if (!canvas) {
+      canvas = engine::Node::Create("Canvas");
+      canvas->AddComponent<engine::ui::Canvas>();
+      canvas->AddComponent<engine::ui::CanvasScaler>();
+    }
+    engine::Node* root = engine::Node::Create("View", canvas);
+    root->SetActive(false);
+    root->AddComponent<engine::ui::Rect>(engine::Vector2{0.5f, 0.5f}, engine::Vector2{}, engine::Vector2{600, 400});
+    V* v = root->AddComponent<V>();
+    NativeAdsWidgets& w = *v;
+    w.imgAdsIcon = Part("Icon", root)->AddComponent<engine::ui::Image>();
+    w.imgAdsLogo = Part("Image", root)->AddComponent<engine::ui::Image>();
+    w.imgAdsChoise = Part("AdChoices", root)->AddComponent<engine::ui::Image>();
+    w.txtHeadline = Part("Headline", root)->AddComponent<engine::ui::Label>();
+    w.txtAdsAdvertiser = Part("Advertiser", root)->AddComponent<engine::ui::Label>();
+    w.txtCallToAction = Part("CallToAction", root)->AddComponent<engine::ui::Label>();
+    w.txtStar = Part("Star", root)->AddComponent<engine::ui::Label>();
+    engine::Node* statusNode = Part("Status", root);
+    auto* status = statusNode->AddComponent<OrvaneNativeAdsStatus>();
+    status->impressionNotice = Part("Impression", statusNode)->AddComponent<engine::ui::Image>();
+    status->ClickNotice = Part("Click", statusNode)->AddComponent<engine::ui::Image>();
+    v->OrvaneNativeAdsStatus = status;
+    if (active) root->SetActive(true);
+    return v;
+  }
+
   testworld::TestWorld world;
   testworld::ScriptedNativeAds& ads;
+  engine::Node* canvas = nullptr;
   OrvaneNativeAdsManager* manager = nullptr;
 };
 

@@ -18,6 +18,10 @@
 #include "app/content/AdUnits.h"
 #include "app/content/GameContent.h"
 #include "app/content/SdkSimulation.h"
+#include "app/content/NativeAdsContent.h"
+#include "engine/AssetRegistry.h"
+#include "native-ads/Scripts/OrvaneNativeAdsManager.h"
+#include "native-ads/Views/BannerNativeManager.h"
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Physics2D.h"
@@ -26,6 +30,7 @@
 #include "app/scenes/GameScreensLayer.h"
 #include "app/scenes/SceneNames.h"
 #include "app/templates/EffectTemplates.h"
+#include "app/templates/NativeAdTemplates.h"
 #include "app/templates/PopupTemplates.h"
 
 namespace app {
@@ -37,6 +42,15 @@ using engine::Node;
 constexpr int kBackgroundSortingOrder = -100;
 constexpr int kTargetSortingOrder = 0;
 constexpr engine::Color kSky{0.08f, 0.09f, 0.20f, 1};
+constexpr engine::Vector2 kNativeBannerSize{1060, 136};
+
+// The native banner along the bottom of the HUD, under its switch (off unless the remote flag turns it on).
+void BuildNativeBanner(Node* hud) {
+  Node* banner = BuildNativeAdView(hud, NativeAdLayout::Banner, {0.5f, 0}, {0, 6}, kNativeBannerSize, true,
+                                   names::kBannerNativeAds);
+  Node* switchNode = Node::Create(names::kBannerNativeManager, hud);
+  switchNode->AddComponent<BannerNativeManager>()->bannerNative = banner;
+}
 
 void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const TargetLevelConfig>& levels) {
   // The game record service first, so the score economy finds it when it is created.
@@ -44,6 +58,9 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
   // The ad services live for the whole run; the first ones made stay (a scene entered again adds none).
   Node::Create(names::kAdsService)->AddComponent<AdsManager>();
   Node::Create(names::kMaxAdsService)->AddComponent<MaxAdsManager>();
+
+  // The native ads manager lives on across scenes (a second one removes itself); before the views that ask it.
+  Node::Create(names::kNativeAdsManager)->AddComponent<Orvane::Google::NativeAds::OrvaneNativeAdsManager>();
 
   Node* cameraNode = Node::Create(names::kCamera);
   cameraNode->SetTag("MainCamera");
@@ -94,6 +111,7 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
 
   Node* floatingTexts = BuildHud(scene);
   clickable->textScoreParent = floatingTexts;
+  BuildNativeBanner(floatingTexts->Parent());
   BuildPopupLayer(scene);
   // After the score economy in scene order, so a tap that reaches the price starts the tutorial in the same frame.
   BuildTutorial(scene, floatingTexts->Parent());
@@ -113,6 +131,9 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   if (!sdkSimulation) return false;
   auto adUnits = LoadAdUnits(engine.AssetDir(), error);
   if (!adUnits) return false;
+  // Missing: the native ads library reports it and stays idle. Damaged: the game does not start.
+  auto nativeAds = LoadNativeAdsSettings(engine.AssetDir(), error);
+  if (!nativeAds.missing && !nativeAds.settings) return false;
   ApplySdkSimulation(*sdkSimulation);
   ApplyAdUnits(*adUnits);
   // A launch starts from the compiled-in ad flags.
@@ -120,6 +141,10 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   auto scene = std::make_shared<const SceneContent>(std::move(content->scene));
   std::shared_ptr<const TargetLevelConfig> levels = MakeLevelConfig(content->levels);
   std::shared_ptr<const ShopListItem> shop = MakeShopList(content->shop);
+  if (nativeAds.settings)
+    engine::AssetRegistry::Register<Orvane::Google::NativeAds::OrvaneNativeAdsSettings>(
+        Orvane::Google::NativeAds::OrvaneNativeAdsSettings::kAssetName,
+        std::make_shared<const Orvane::Google::NativeAds::OrvaneNativeAdsSettings>(std::move(*nativeAds.settings)));
   RegisterEffectTemplates(engine, scene);
   RegisterPopupTemplates(engine, levels, shop);
   engine.RegisterScene(names::kGameScene, [scene, levels] { BuildGameScene(*scene, levels); });

@@ -18,6 +18,9 @@ inline constexpr const char* kBackground = "Background";
 inline constexpr const char* kTarget = "Target";
 inline constexpr const char* kGameManager = "GameManager";
 inline constexpr const char* kAudio = "Audio";
+inline constexpr const char* kNativeAdsManager = "OrvaneNativeAdsManager";
+inline constexpr const char* kBannerNativeAds = "BannerNativeAds";
+inline constexpr const char* kBannerNativeManager = "BannerNativeManager";
 
 inline constexpr const char* kHud = "HUD";
 inline constexpr const char* kFloatingTexts = "FloatingTexts";

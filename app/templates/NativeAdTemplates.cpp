@@ -73,8 +73,8 @@ View* AddView(Node* root) {
 
 }  // namespace
 
-engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 position, Vector2 size, bool active,
-                                const char* name) {
+engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anchor, Vector2 position, Vector2 size,
+                                bool active, const char* name) {
   const char* rootName = name                               ? name
                          : layout == NativeAdLayout::Banner ? "BannerNativeAds"
                          : layout == NativeAdLayout::Test   ? "NativeAdsUnitTest"
@@ -82,7 +82,7 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 pos
   Node* root = Node::Create(rootName, parent);
   // Built inactive and switched on at the end, so the view's hooks see every widget in place.
   root->SetActive(false);
-  root->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, position, size);
+  Place(root, anchor, position, size);
   Node* edge = Node::Create("Edge", root);
   edge->AddComponent<ui::Rect>()->Stretch();
   edge->AddComponent<ui::Image>()->color = kCardEdge;

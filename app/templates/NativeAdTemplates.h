@@ -14,11 +14,12 @@ namespace app {
 
 enum class NativeAdLayout { Block, Banner, Test };
 
-// Builds the view under `parent` (anchored at its centre, `position` from there, `size` in canvas units) and
-// returns its root node, which carries the view component. Made inactive when `active` is false, so nothing of it
-// runs before it is switched on.
-engine::Node* BuildNativeAdView(engine::Node* parent, NativeAdLayout layout, engine::Vector2 position,
-                                engine::Vector2 size, bool active = true, const char* name = nullptr);
+// Builds the view under `parent` and returns its root node, which carries the view component. `anchor` is the point
+// of the parent it hangs from (and of itself), `position` its offset from there, `size` in canvas units. Left
+// inactive when `active` is false, so nothing of it runs before it is switched on.
+engine::Node* BuildNativeAdView(engine::Node* parent, NativeAdLayout layout, engine::Vector2 anchor,
+                                engine::Vector2 position, engine::Vector2 size, bool active = true,
+                                const char* name = nullptr);
 
 // The view component on a node built above.
 Orvane::Google::NativeAds::NativeAdsUnitBase* NativeAdViewOf(engine::Node* root);

@@ -30,6 +30,14 @@ refused --headless --ads network=Nobody --seconds 1
 refused --headless --rewards sometimes
 refused --ads nofill --headless
 
+# Damaged content is bad input too: the native ads settings with a unit identifier of the wrong form.
+assets=$(dirname "$0")/../../../assets
+mkdir -p "$work/assets/data"
+cp "$assets"/data/*.json "$work/assets/data/"
+sed 's|/6130154818"|/613015481"|' "$assets/data/native_ads_settings.json" >"$work/assets/data/native_ads_settings.json"
+refused --headless --assets "$work/assets" --seconds 1
+grep -q 'native_ads_settings.json: lstNativeAdsID\[0\]: ' "$work/err" || fail "the line does not name file and field"
+
 "$game" --headless --seconds 20 --report "$work/report.json" --screenshot "$work/last.png" >"$work/out" 2>"$work/err"
 rc=$?
 cat "$work/out" "$work/err"

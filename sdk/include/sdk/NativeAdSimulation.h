@@ -1,0 +1,55 @@
+#pragma once
+// The simulated ad network behind the native ad loaders: whether a load fills, how long it takes, and which of a
+// small set of made-up advertisers answers (with real textures drawn for each, see sdk/NativeAdArt.h).
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sdk/NativeAdArt.h"
+#include "sdk/NativeAdService.h"
+
+namespace sdk {
+
+struct NativeAdAdvertiser {
+  std::string advertiser;
+  std::string headline;
+  std::string callToAction;
+  NativeAdBrand brand;
+  std::int64_t valueMicros = 0;  // what one impression pays, in micro-units of USD
+};
+
+struct NativeAdSimulationSettings {
+  double fillRate = 1.0;  // chance that a load brings an ad
+  double latencyMin = 0.3;
+  double latencyMax = 1.2;  // real seconds from the load to its answer
+  float impressionSeconds = 1.0f;
+  std::vector<NativeAdAdvertiser> advertisers;  // at least one; taken in turn, from a random start
+};
+
+class NativeAdSimulation : public NativeAdSource {
+ public:
+  // Installs a simulation with these settings as the current engine's native ad source.
+  static NativeAdSimulation& Install(NativeAdSimulationSettings settings);
+
+  explicit NativeAdSimulation(NativeAdSimulationSettings settings);
+  void Load(NativeAdService& service, const std::shared_ptr<AdLoader>& loader) override;
+  const NativeAdSimulationSettings& Settings() const { return settings_; }
+
+ private:
+  struct Art {
+    std::shared_ptr<const engine::Texture2D> icon, image;
+  };
+  double Uniform(double min, double max);
+  const Art& ArtOf(std::size_t advertiser);
+
+  NativeAdSimulationSettings settings_;
+  std::vector<Art> art_;  // drawn on first use, one per advertiser
+  std::shared_ptr<const engine::Texture2D> adChoices_;
+  std::mt19937 random_;
+  std::size_t next_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace sdk

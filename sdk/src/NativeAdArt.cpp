@@ -1,0 +1,155 @@
+#include "sdk/NativeAdArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace sdk {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Signed distance of a point to an emblem of radius 1 at the origin (negative inside).
+float EmblemDistance(NativeAdEmblem emblem, float x, float y) {
+  const float r = std::sqrt(x * x + y * y);
+  switch (emblem) {
+    case NativeAdEmblem::Circle:
+      return r - 1;
+    case NativeAdEmblem::Ring:
+      return std::abs(r - 0.75f) - 0.25f;
+    case NativeAdEmblem::Diamond:
+      return (std::abs(x) + std::abs(y) - 1) * 0.7071f;
+    case NativeAdEmblem::Star: {
+      // Five points: the radius swings between 0.45 and 1 with the angle.
+      const float a = std::atan2(x, y);
+      const float sector = 2 * kPi / 5;
+      const float t = std::abs(std::fmod(a + 10 * sector, sector) - sector / 2) / (sector / 2);
+      return r - (0.45f + 0.55f * t * t);
+    }
+    case NativeAdEmblem::Triangle: {
+      const float k = std::sqrt(3.0f);
+      float px = std::abs(x) - 1, py = -y + 1 / k;
+      if (px + k * py > 0) {
+        const float nx = (px - k * py) / 2, ny = (-k * px - py) / 2;
+        px = nx;
+        py = ny;
+      }
+      px -= std::clamp(px, -2.0f, 0.0f);
+      return -std::sqrt(px * px + py * py) * (py < 0 ? -1.0f : 1.0f) * 0.8f;
+    }
+    case NativeAdEmblem::Stripes: {
+      const float band = std::abs(std::fmod(y + 10.2f, 0.6f) - 0.3f) - 0.14f;
+      return std::max(band, r - 1);
+    }
+  }
+  return r - 1;
+}
+
+engine::Color32 Mix(engine::Color32 a, engine::Color32 b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  auto m = [t](std::uint8_t x, std::uint8_t y) {
+    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+  };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+engine::Color32 Shade(engine::Color32 c, float f) {
+  auto s = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * f), 0L, 255L)); };
+  return {s(c.r), s(c.g), s(c.b), c.a};
+}
+
+// Paints w × h pixels from a colour function sampled 2 × 2 per pixel (smooth edges), y down from the top-left.
+std::shared_ptr<const engine::Texture2D> Paint(int w, int h,
+                                               const std::function<engine::Color32(float, float)>& colorAt) {
+  auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32, false);
+  std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int s = 0; s < 4; ++s) {
+        const engine::Color32 c = colorAt(x + 0.25f + 0.5f * (s % 2), y + 0.25f + 0.5f * (s / 2));
+        const float a = c.a / 255.0f;
+        acc[0] += c.r * a;
+        acc[1] += c.g * a;
+        acc[2] += c.b * a;
+        acc[3] += a;
+      }
+      engine::Color32& out = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x];
+      if (acc[3] > 0) {
+        out = {static_cast<std::uint8_t>(std::lround(acc[0] / acc[3])),
+               static_cast<std::uint8_t>(std::lround(acc[1] / acc[3])),
+               static_cast<std::uint8_t>(std::lround(acc[2] / acc[3])),
+               static_cast<std::uint8_t>(std::lround(acc[3] / 4 * 255))};
+      }
+    }
+  texture->SetPixels32(pixels);
+  texture->Apply();
+  return texture;
+}
+
+// Distance to a rounded rectangle of half-size (hx, hy) and corner radius rc, centred at the origin.
+float RoundedBox(float x, float y, float hx, float hy, float rc) {
+  const float qx = std::abs(x) - hx + rc, qy = std::abs(y) - hy + rc;
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - rc;
+}
+
+}  // namespace
+
+bool ParseNativeAdEmblem(const std::string& name, NativeAdEmblem* out) {
+  static const std::pair<const char*, NativeAdEmblem> names[] = {
+      {"circle", NativeAdEmblem::Circle}, {"ring", NativeAdEmblem::Ring},         {"diamond", NativeAdEmblem::Diamond},
+      {"star", NativeAdEmblem::Star},     {"triangle", NativeAdEmblem::Triangle}, {"stripes", NativeAdEmblem::Stripes}};
+  for (const auto& [n, e] : names)
+    if (name == n) {
+      if (out) *out = e;
+      return true;
+    }
+  return false;
+}
+
+std::shared_ptr<const engine::Texture2D> DrawNativeAdIcon(const NativeAdBrand& brand) {
+  const float size = kNativeAdIconSize;
+  const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
+  const engine::Color32 dark = Shade(brand.color, 0.78f);
+  return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
+    const float x = px - size / 2, y = py - size / 2;
+    if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
+    engine::Color32 c = Mix(light, dark, py / size);  // lit from above
+    const float d = EmblemDistance(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f));
+    if (d < 0) c = {255, 255, 255, 255};
+    return c;
+  });
+}
+
+std::shared_ptr<const engine::Texture2D> DrawNativeAdChoicesLogo() {
+  const float s = kNativeAdChoicesSize;
+  const engine::Color32 blue{0, 170, 210, 255};
+  return Paint(kNativeAdChoicesSize, kNativeAdChoicesSize, [&](float px, float py) -> engine::Color32 {
+    const float x = (px - s / 2) / (s / 2), y = (py - s / 2) / (s / 2);
+    const float r = std::sqrt(x * x + y * y);
+    if (r > 0.95f) return {0, 0, 0, 0};
+    if (r > 0.78f) return blue;
+    // An "i": the dot and the stem.
+    const bool dot = std::sqrt(x * x + (y + 0.38f) * (y + 0.38f)) < 0.13f;
+    const bool stem = std::abs(x) < 0.1f && y > -0.14f && y < 0.5f;
+    return dot || stem ? blue : engine::Color32{255, 255, 255, 255};
+  });
+}
+
+std::shared_ptr<const engine::Texture2D> DrawNativeAdImage(const NativeAdBrand& brand) {
+  const float w = kNativeAdImageWidth, h = kNativeAdImageHeight;
+  const engine::Color32 sky = Mix(brand.color, {255, 255, 255, 255}, 0.7f);
+  const engine::Color32 ground = Shade(brand.color, 0.7f);
+  return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
+    // Rolling hills under a pale sky, the brand's emblem as a sun.
+    const float hill = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
+    if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
+    const float d = EmblemDistance(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f));
+    if (d < 0) return {255, 255, 255, 255};
+    return Mix({255, 255, 255, 255}, sky, py / hill);
+  });
+}
+
+}  // namespace sdk

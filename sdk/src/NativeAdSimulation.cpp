@@ -1,0 +1,68 @@
+#include "sdk/NativeAdSimulation.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace sdk {
+
+NativeAdSimulation& NativeAdSimulation::Install(NativeAdSimulationSettings settings) {
+  auto simulation = std::make_unique<NativeAdSimulation>(std::move(settings));
+  NativeAdSimulation& ref = *simulation;
+  NativeAdService& service = NativeAdService::Current();
+  service.impressionSeconds = ref.settings_.impressionSeconds;
+  service.SetSource(std::move(simulation));
+  return ref;
+}
+
+NativeAdSimulation::NativeAdSimulation(NativeAdSimulationSettings settings) : settings_(std::move(settings)) {
+  art_.resize(settings_.advertisers.size());
+  // Seeded from the game's seed, so a run repeats.
+  const std::uint32_t seed = engine::Engine::CurrentOrNull()
+                                 ? static_cast<std::uint32_t>(engine::Engine::Current().GetRandom().Range(0, 1 << 30))
+                                 : 1u;
+  random_.seed(seed ^ 0x6e617469u);
+}
+
+double NativeAdSimulation::Uniform(double min, double max) {
+  if (max <= min) return min;
+  return std::uniform_real_distribution<double>(min, max)(random_);
+}
+
+const NativeAdSimulation::Art& NativeAdSimulation::ArtOf(std::size_t advertiser) {
+  Art& art = art_[advertiser];
+  if (!art.icon) {
+    art.icon = DrawNativeAdIcon(settings_.advertisers[advertiser].brand);
+    art.image = DrawNativeAdImage(settings_.advertisers[advertiser].brand);
+  }
+  return art;
+}
+
+void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<AdLoader>& loader) {
+  const float latency = static_cast<float>(Uniform(settings_.latencyMin, settings_.latencyMax));
+  const bool fills = settings_.fillRate >= 1 || (settings_.fillRate > 0 && Uniform(0, 1) < settings_.fillRate);
+  if (!fills || settings_.advertisers.empty()) {
+    service.AnswerFailed(loader, {3, "Request Error: No ad to show."}, latency);
+    return;
+  }
+  if (!started_) {
+    next_ = static_cast<std::size_t>(Uniform(0, static_cast<double>(settings_.advertisers.size())));
+    started_ = true;
+  }
+  const std::size_t index = next_ % settings_.advertisers.size();
+  next_ = index + 1;
+  const NativeAdAdvertiser& who = settings_.advertisers[index];
+  const Art& art = ArtOf(index);
+  if (!adChoices_) adChoices_ = DrawNativeAdChoicesLogo();
+  NativeAdAssets assets;
+  assets.icon = art.icon;
+  assets.adChoicesLogo = adChoices_;
+  assets.images = {art.image};
+  assets.headline = who.headline;
+  assets.advertiser = who.advertiser;
+  assets.callToAction = who.callToAction;
+  assets.valueMicros = who.valueMicros;
+  service.AnswerLoaded(loader, std::move(assets), latency);
+}
+
+}  // namespace sdk

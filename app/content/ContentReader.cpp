@@ -261,16 +261,6 @@ std::string ObjectReader::Asset(const char* field, const char* folder, const cha
   return AssetAt(PathOf(field), *v, folder, extension);
 }
 
-bool ObjectReader::Bool(const char* field) {
-  const engine::Json* v = Field(field);
-  if (!v) return false;
-  if (!v->is_boolean()) {
-    context_->Fail(PathOf(field), "must be true or false, got " + Quote(*v));
-    return false;
-  }
-  return v->get<bool>();
-}
-
 std::string ObjectReader::Text(const char* field, bool nonEmpty) {
   const engine::Json* v = Field(field);
   if (!v) return {};

@@ -60,8 +60,6 @@ class ObjectReader {
   // A file under the asset folder, e.g. folder "sprites/" and extension ".svg". Paths that could leave the asset
   // folder (absolute, "..", backslashes) are refused.
   std::string Asset(const char* field, const char* folder, const char* extension);
-  // true or false.
-  bool Bool(const char* field);
   // A text; with nonEmpty an empty (or blank-only) text is refused.
   std::string Text(const char* field, bool nonEmpty);
   // true or false.

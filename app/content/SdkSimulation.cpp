@@ -11,6 +11,7 @@ const std::vector<SdkSimulationSection>& SdkSimulationSections() {
   static const std::vector<SdkSimulationSection> sections = {
       {"mediation", ReadMediationSection, ApplyMediationSection},
       {"social", ReadSocialSection, ApplySocialSection},
+      {"native", ReadNativeSection, ApplyNativeSection},
   };
   return sections;
 }

@@ -8,6 +8,7 @@
 #include "app/content/ContentReader.h"
 #include "engine/Json.h"
 #include "sdk/MediationSimulation.h"
+#include "sdk/NativeAdSimulation.h"
 #include "sdk/Social.h"
 
 namespace app {
@@ -15,6 +16,7 @@ namespace app {
 struct SdkSimulationContent {
   sdk::MediationSimulation mediation;
   sdk::SocialSimulation social;
+  sdk::NativeAdSimulationSettings native;
 };
 
 // One section: reads the section's object into the content; hands the content's part to the current engine's
@@ -36,6 +38,9 @@ void ApplyMediationSection(const SdkSimulationContent& content);
 void ReadSocialSection(const engine::Json& section, const std::string& path, ContentContext& context,
                        SdkSimulationContent& out);
 void ApplySocialSection(const SdkSimulationContent& content);
+void ReadNativeSection(const engine::Json& section, const std::string& path, ContentContext& context,
+                       SdkSimulationContent& out);
+void ApplyNativeSection(const SdkSimulationContent& content);
 
 // Validates a parsed file; on the first fault nothing, and one line "<file>: <field>: <problem>".
 std::optional<SdkSimulationContent> ReadSdkSimulation(const engine::Json& json, const std::string& file,

@@ -4,6 +4,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/content/AdsOverride.h"
+#include "app/scenes/SceneOptions.h"
 
 namespace desktop {
 namespace {
@@ -17,6 +18,13 @@ void AddWindowOptions(CLI::App& app, DesktopOptions& o) {
   });
   cli::Text(app, "--screenshot", o.screenshot, "FILE", "save the last frame as a PNG", group);
   cli::Switch(app, "--print-startup", o.printStartup, "print the time to the first frame on screen", group);
+  cli::Value(app, "--scene", "NAME", std::string("the scene to open: ") + app::kSceneOptionHelp, group,
+             [&o](const std::string& v) {
+               if (!app::IsSceneOption(v))
+                 return "--scene wants " + std::string(app::kSceneOptionHelp) + ", not '" + v + "'";
+               o.scene = v;
+               return std::string();
+             });
 }
 
 void AddFileOptions(CLI::App& app, DesktopOptions& o) {

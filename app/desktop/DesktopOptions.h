@@ -14,6 +14,7 @@ struct DesktopOptions {
   std::string dataDir;     // folder of the preference file (empty: the user's data folder)
   std::string assetDir;    // content folder (empty: the engine's default)
   std::string ads;         // the ad simulation changed for this run (--ads; empty: as the content says)
+  std::string scene = "game";  // the scene to open (app::StartScene)
   bool printStartup = false;
   bool headless = false;
   bool help = false;

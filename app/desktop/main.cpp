@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
     return 1;
   }
-  if (!app::StartGame(engine)) {
-    std::fprintf(stderr, "tapgame: the game scene is not registered\n");
+  if (!app::StartScene(engine, options.scene)) {
+    std::fprintf(stderr, "tapgame: the scene '%s' is not registered\n", options.scene.c_str());
     return 1;
   }
   return window.Run();

@@ -6,6 +6,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/content/AdsOverride.h"
+#include "app/scenes/SceneOptions.h"
 
 namespace headless {
 namespace {
@@ -56,6 +57,13 @@ void AddPlayerOptions(CLI::App& app, HeadlessOptions& o) {
                } else {
                  return "--buy wants cheapest or none, not '" + v + "'";
                }
+               return std::string();
+             });
+  cli::Value(app, "--scene", "NAME", std::string("the scene to run: ") + app::kSceneOptionHelp, group,
+             [&o](const std::string& v) {
+               if (!app::IsSceneOption(v))
+                 return "--scene wants " + std::string(app::kSceneOptionHelp) + ", not '" + v + "'";
+               o.scene = v;
                return std::string();
              });
   cli::Value(app, "--open", "SCREEN",

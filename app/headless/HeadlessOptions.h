@@ -31,6 +31,7 @@ struct HeadlessOptions {
   bool rewards = true;     // the player presses the reward button whenever it shows and claims the offer
   int width = 540;         // screen size in pixels, also the screenshot's
   int height = 960;
+  std::string scene = "game";  // what to run: the game, or the native ads demo (no player: it only runs)
   bool help = false;
 };
 

@@ -192,10 +192,12 @@ bool HeadlessRunner::Run(std::string& error) {
     if (cheapest < 0 || item.cost < cheapest) cheapest = item.cost;
 
   r.tutorialDoneBefore = engine.GetPrefs().GetInt(TutorialManager::TUTORIAL_DONE_KEY, 0) == 1;
-  if (!app::StartGame(engine)) {
-    error = "the game scene is not registered";
+  if (!app::StartScene(engine, options_.scene)) {
+    error = "the scene '" + options_.scene + "' is not registered";
     return false;
   }
+  // The demo has no target and no HUD: nobody plays, it only runs.
+  const bool playing = options_.scene == "game";
 
   const double dt = 1.0 / kFramesPerSecond;
   const auto frames = std::max<std::int64_t>(1, std::llround(options_.seconds * kFramesPerSecond));
@@ -237,11 +239,11 @@ bool HeadlessRunner::Run(std::string& error) {
   for (std::int64_t f = 0; f < frames; ++f) {
     const double now = static_cast<double>(f) * dt;
     draw.SetListEnabled(f + 1 >= frames);
-    player.BeforeFrame(engine, now, dt);
+    if (playing) player.BeforeFrame(engine, now, dt);
     engine.Tick(dt);
     wallClock->AdvanceSeconds(dt);
     const double end = static_cast<double>(f + 1) * dt;
-    player.AfterFrame(end);
+    if (playing) player.AfterFrame(end);
     watchLevels(end);
     if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
       r.rewards.specialSkinAt = end;

@@ -28,6 +28,7 @@
 #include "engine/SpriteRenderer.h"
 #include "app/scenes/GameHud.h"
 #include "app/scenes/GameScreensLayer.h"
+#include "app/scenes/NativeAdsDemoScene.h"
 #include "app/scenes/SceneNames.h"
 #include "app/templates/EffectTemplates.h"
 #include "app/templates/NativeAdTemplates.h"
@@ -148,9 +149,16 @@ bool RegisterGame(engine::Engine& engine, std::string* error) {
   RegisterEffectTemplates(engine, scene);
   RegisterPopupTemplates(engine, levels, shop);
   engine.RegisterScene(names::kGameScene, [scene, levels] { BuildGameScene(*scene, levels); });
+  RegisterNativeAdsDemo(engine);
   return true;
 }
 
 bool StartGame(engine::Engine& engine) { return engine.LoadScene(names::kGameScene); }
+
+bool StartScene(engine::Engine& engine, const std::string& sceneOption) {
+  if (sceneOption == "game") return StartGame(engine);
+  if (sceneOption == "native-ads-demo") return engine.LoadScene(kNativeAdsDemoScene);
+  return false;
+}
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // camera, background, target, managers, audio and HUD. Front ends call RegisterGame once at launch, then StartGame.
 #include <string>
 
+#include "app/scenes/SceneOptions.h"
 #include "engine/Engine.h"
 
 namespace app {
@@ -14,5 +15,8 @@ bool RegisterGame(engine::Engine& engine, std::string* error);
 
 // Loads the scene "Game" (at once outside a frame, at the frame's end inside one). False when it is not registered.
 bool StartGame(engine::Engine& engine);
+
+// Loads the scene of a --scene value (see app/scenes/SceneOptions.h); false when it is not known or not registered.
+bool StartScene(engine::Engine& engine, const std::string& sceneOption);
 
 }  // namespace app

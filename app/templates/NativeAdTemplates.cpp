@@ -56,9 +56,9 @@ ui::Label* MakeLabel(Node* parent, const char* name, const char* text, Vector2 a
   return label;
 }
 
-::OrvaneNativeAdsStatus* MakeStatus(Node* card, float light) {
+::OrvaneNativeAdsStatus* MakeStatus(Node* card, float left, float top, float light) {
   Node* node = Node::Create("Status", card);
-  Place(node, {0, 1}, {light * 2.6f, -light * 0.3f}, {light * 2.4f, light});
+  Place(node, {0, 1}, {left, top}, {light * 2.4f, light});
   auto* status = node->AddComponent<::OrvaneNativeAdsStatus>();
   status->impressionNotice = MakeImage(node, "Impression", {0, 0.5f}, {0, 0}, {light, light}, status->kOff, false);
   status->ClickNotice = MakeImage(node, "Click", {1, 0.5f}, {0, 0}, {light, light}, status->kOff, false);
@@ -101,7 +101,7 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anc
             false);
   w.imgAdsChoise =
       MakeImage(card, "AdChoices", {1, 1}, {-pad * 0.5f, -pad * 0.5f}, {badgeH, badgeH}, kPlaceholder, true);
-  auto* status = MakeStatus(card, badgeH * 0.8f);
+  auto* status = MakeStatus(card, pad * 1.5f + badgeH * 1.5f, -pad * 0.5f - badgeH * 0.1f, badgeH * 0.8f);
 
   if (banner) {
     const float icon = size.y - 2 * pad - 8;

@@ -18,7 +18,7 @@
 #include "engine/Texture.h"
 #include "engine/ui/Image.h"
 #include "native-ads/Scripts/NativeAdsInfo.h"
-#include "sdk/AdValue.h"
+#include "sdk/MobileAdsTypes.h"
 
 class OrvaneNativeAdsStatus;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "sdk/CallRecorder.h"
+#include "sdk/CallbackQueue.h"
 
 namespace sdk {
 
@@ -10,8 +12,7 @@ NativeAdService& NativeAdService::Current() { return engine::Engine::Current().S
 
 void NativeAdService::Load(const std::shared_ptr<AdLoader>& loader) {
   ++counters_->loadCalls;
-  calls_.push_back({loader->AdUnitId(), engine::Time::FrameCount()});
-  if (calls_.size() > kKeptCalls) calls_.pop_front();
+  CallRecorder::Current().Record("mobileAds", "LoadNativeAd", "unit=" + loader->AdUnitId());
   if (!loader->ForNative()) {
     AnswerFailed(loader, {3, "Internal error: the ad loader was not built for native ads."});
     return;
@@ -24,74 +25,41 @@ void NativeAdService::Load(const std::shared_ptr<AdLoader>& loader) {
 }
 
 void NativeAdService::AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds) {
-  Pending p;
-  p.loader = loader;
-  p.kind = Pending::Kind::Loaded;
-  p.assets = std::move(assets);
-  Post(std::move(p), delaySeconds);
+  ++pending_;
+  std::weak_ptr<AdLoader> weak = loader;
+  auto shared = std::make_shared<NativeAdAssets>(std::move(assets));
+  CallbackQueue::Current().Post(delaySeconds, [this, weak, shared] {
+    --pending_;
+    auto held = weak.lock();
+    if (!held) return;  // nobody holds the loader: the answer reaches nobody, and no ad is made
+    std::shared_ptr<NativeAd> ad(new NativeAd(std::move(*shared), held, counters_, nextSerial_++));
+    ++counters_->loaded;
+    counters_->maxLive = std::max(counters_->maxLive, counters_->Live());
+    if (held->OnNativeAdLoaded) held->OnNativeAdLoaded(ad);
+  });
 }
 
 void NativeAdService::AnswerFailed(const std::shared_ptr<AdLoader>& loader, LoadAdError error, float delaySeconds) {
-  Pending p;
-  p.loader = loader;
-  p.kind = Pending::Kind::Failed;
-  p.error = std::move(error);
-  Post(std::move(p), delaySeconds);
+  ++pending_;
+  std::weak_ptr<AdLoader> weak = loader;
+  CallbackQueue::Current().Post(delaySeconds, [this, weak, error = std::move(error)] {
+    --pending_;
+    auto held = weak.lock();
+    if (held && held->OnAdFailedToLoad) held->OnAdFailedToLoad(error);
+  });
 }
 
 void NativeAdService::PostClicked(const std::weak_ptr<AdLoader>& loader) {
-  Pending p;
-  p.loader = loader;
-  p.kind = Pending::Kind::Clicked;
-  Post(std::move(p), 0);
-}
-
-void NativeAdService::Post(Pending pending, float delaySeconds) {
-  pending.dueAt = engine::Time::RealtimeSinceStart() + std::max(0.0f, delaySeconds);
-  pending.postedFrame = engine::Time::FrameCount();
-  pending_.push_back(std::move(pending));
+  CallbackQueue::Current().Post(0, [loader] {
+    auto held = loader.lock();
+    if (held && held->OnNativeAdClicked) held->OnNativeAdClicked();
+  });
 }
 
 void NativeAdService::Watch(const std::shared_ptr<NativeAd>& ad) { watched_.push_back(ad); }
 
-void NativeAdService::Input() {
-  if (!pending_.empty()) {
-    const double now = engine::Time::RealtimeSinceStart();
-    const std::int64_t frame = engine::Time::FrameCount();
-    // Taken out first: a handler may load again, and its answer must wait for a later frame.
-    due_.clear();
-    for (auto it = pending_.begin(); it != pending_.end();) {
-      if (it->dueAt <= now && it->postedFrame < frame) {
-        due_.push_back(std::move(*it));
-        it = pending_.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto& p : due_) Deliver(p);
-    due_.clear();
-  }
+void NativeAdService::Routines() {
   if (!watched_.empty()) WatchImpressions();
-}
-
-void NativeAdService::Deliver(Pending& p) {
-  auto loader = p.loader.lock();
-  if (!loader) return;  // nobody holds the loader: the answer reaches nobody, and no ad is made
-  switch (p.kind) {
-    case Pending::Kind::Loaded: {
-      std::shared_ptr<NativeAd> ad(new NativeAd(std::move(p.assets), loader, counters_, nextSerial_++));
-      ++counters_->loaded;
-      counters_->maxLive = std::max(counters_->maxLive, counters_->Live());
-      if (loader->OnNativeAdLoaded) loader->OnNativeAdLoaded(ad);
-      break;
-    }
-    case Pending::Kind::Failed:
-      if (loader->OnAdFailedToLoad) loader->OnAdFailedToLoad(p.error);
-      break;
-    case Pending::Kind::Clicked:
-      if (loader->OnNativeAdClicked) loader->OnNativeAdClicked();
-      break;
-  }
 }
 
 void NativeAdService::WatchImpressions() {
@@ -114,10 +82,10 @@ void NativeAdService::WatchImpressions() {
     ++counters_->impressions;
     counters_->revenueMicros += ad->assets_.valueMicros;
     AdValueEventArgs args;
-    args.adValue.Precision = AdValue::PrecisionType::Estimated;
-    args.adValue.Value = ad->assets_.valueMicros;
-    args.adValue.CurrencyCode = "USD";
-    ad->OnPaidEvent.Invoke(args);
+    args.adValue.precision = AdValue::Precision::Estimated;
+    args.adValue.value = ad->assets_.valueMicros;
+    args.adValue.currencyCode = "USD";
+    ad->OnPaidEvent.Raise(args);
   }
 }
 

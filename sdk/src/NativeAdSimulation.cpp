@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "sdk/Simulation.h"
 
 namespace sdk {
 
@@ -17,16 +18,6 @@ NativeAdSimulation& NativeAdSimulation::Install(NativeAdSimulationSettings setti
 
 NativeAdSimulation::NativeAdSimulation(NativeAdSimulationSettings settings) : settings_(std::move(settings)) {
   art_.resize(settings_.advertisers.size());
-  // Seeded from the game's seed, so a run repeats.
-  const std::uint32_t seed = engine::Engine::CurrentOrNull()
-                                 ? static_cast<std::uint32_t>(engine::Engine::Current().GetRandom().Range(0, 1 << 30))
-                                 : 1u;
-  random_.seed(seed ^ 0x6e617469u);
-}
-
-double NativeAdSimulation::Uniform(double min, double max) {
-  if (max <= min) return min;
-  return std::uniform_real_distribution<double>(min, max)(random_);
 }
 
 const NativeAdSimulation::Art& NativeAdSimulation::ArtOf(std::size_t advertiser) {
@@ -39,14 +30,15 @@ const NativeAdSimulation::Art& NativeAdSimulation::ArtOf(std::size_t advertiser)
 }
 
 void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<AdLoader>& loader) {
-  const float latency = static_cast<float>(Uniform(settings_.latencyMin, settings_.latencyMax));
-  const bool fills = settings_.fillRate >= 1 || (settings_.fillRate > 0 && Uniform(0, 1) < settings_.fillRate);
+  Simulation& random = Simulation::Current();
+  const float latency = static_cast<float>(random.Uniform("native", settings_.latencyMin, settings_.latencyMax));
+  const bool fills = random.Chance("native", settings_.fillRate);
   if (!fills || settings_.advertisers.empty()) {
     service.AnswerFailed(loader, {3, "Request Error: No ad to show."}, latency);
     return;
   }
   if (!started_) {
-    next_ = static_cast<std::size_t>(Uniform(0, static_cast<double>(settings_.advertisers.size())));
+    next_ = static_cast<std::size_t>(random.Uniform("native", 0, static_cast<double>(settings_.advertisers.size())));
     started_ = true;
   }
   const std::size_t index = next_ % settings_.advertisers.size();

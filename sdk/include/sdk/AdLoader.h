@@ -6,18 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "sdk/MobileAdsTypes.h"
+
 namespace sdk {
 
 class NativeAd;
-
-// A default request: no keywords, no extras.
-struct AdRequest {};
-
-struct LoadAdError {
-  int code = 0;
-  std::string message;
-  const std::string& GetMessage() const { return message; }
-};
 
 class AdLoader {
  public:

@@ -16,8 +16,8 @@
 #include "engine/Node.h"
 #include "engine/Object.h"
 #include "engine/Texture.h"
-#include "sdk/AdValue.h"
-#include "sdk/Signal.h"
+#include "sdk/MobileAdsTypes.h"
+#include "sdk/SdkEvent.h"
 
 namespace sdk {
 
@@ -57,7 +57,7 @@ class NativeAd : public std::enable_shared_from_this<NativeAd> {
   bool RegisterCallToActionGameObject(engine::Node* node) { return Register(node, Widget::CallToAction); }
 
   // Raised once, for the ad's impression, inside the frame loop.
-  Signal<const AdValueEventArgs&> OnPaidEvent;
+  SdkEvent<const AdValueEventArgs&> OnPaidEvent;
 
   void Destroy();
   bool IsDestroyed() const { return destroyed_; }

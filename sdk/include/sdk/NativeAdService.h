@@ -6,12 +6,12 @@
 //
 // | moment                          | what happens                                                            |
 // |---------------------------------|-------------------------------------------------------------------------|
-// | AdLoader::LoadAd                | recorded; the source is asked (no source: a failure, answered later)    |
-// | an answer comes due             | at the input step of a later frame; the loader must still be held       |
+// | AdLoader::LoadAd                | recorded ("mobileAds", "LoadNativeAd"); the source is asked (no source: |
+// |                                 | a failure, answered later)                                              |
+// | an answer comes due             | from the callback queue in a later frame; the loader must still be held |
 // | a registered widget is on screen| after `impressionSeconds` of real time: the impression and paid event   |
 // | a click on a registered widget  | counted; the loader's clicked event follows in the next frame           |
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,49 +59,32 @@ class NativeAdService : public engine::EngineSystem {
   // Real seconds a registered widget must be on screen before the ad's impression (and paid event).
   float impressionSeconds = 1.0f;
 
-  // For sources: the answer reaches the loader after `delaySeconds` of real time, and never in the current frame.
+  // For sources: the answer reaches the loader after `delaySeconds` of real time (through the callback queue, so
+  // never in the current frame). No ad is made for a loader nobody holds any more.
   void AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds = 0);
   void AnswerFailed(const std::shared_ptr<AdLoader>& loader, LoadAdError error, float delaySeconds = 0);
 
   const NativeAdCounters& Counters() const { return *counters_; }
-  struct LoadCall {
-    std::string adUnitId;
-    std::int64_t frame = 0;
-  };
-  // The most recent loads (at most kKeptCalls; Counters().loadCalls counts them all).
-  static constexpr std::size_t kKeptCalls = 256;
-  const std::deque<LoadCall>& LoadCalls() const { return calls_; }
-  // Answers not yet delivered.
-  std::size_t PendingAnswers() const { return pending_.size(); }
+  // Answers posted and not yet delivered.
+  int PendingAnswers() const { return pending_; }
 
-  void Input() override;
-  int Order() const override { return -40; }  // after the pointer events of the frame
+  // Watches the ads with registered widgets for their impression.
+  void Routines() override;
+  int Order() const override { return 10; }  // after the callback queue's deliveries of the frame
 
  private:
   friend class AdLoader;
   friend class NativeAd;
-  struct Pending {
-    std::weak_ptr<AdLoader> loader;
-    enum class Kind { Loaded, Failed, Clicked } kind = Kind::Failed;
-    NativeAdAssets assets;
-    LoadAdError error;
-    double dueAt = 0;
-    std::int64_t postedFrame = 0;
-  };
   void Load(const std::shared_ptr<AdLoader>& loader);
-  void Post(Pending pending, float delaySeconds);
   void PostClicked(const std::weak_ptr<AdLoader>& loader);
   void Watch(const std::shared_ptr<NativeAd>& ad);
-  void Deliver(Pending& pending);
   void WatchImpressions();
 
   std::unique_ptr<NativeAdSource> source_;
   std::shared_ptr<NativeAdCounters> counters_ = std::make_shared<NativeAdCounters>();
-  std::vector<Pending> pending_;
-  std::vector<Pending> due_;  // scratch
   std::vector<std::weak_ptr<NativeAd>> watched_;
-  std::deque<LoadCall> calls_;
   std::int64_t nextSerial_ = 1;
+  int pending_ = 0;
 };
 
 // Put on each registered widget: a click on it is a click on the ad.

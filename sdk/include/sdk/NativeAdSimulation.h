@@ -1,9 +1,9 @@
 #pragma once
 // The simulated ad network behind the native ad loaders: whether a load fills, how long it takes, and which of a
-// small set of made-up advertisers answers (with real textures drawn for each, see sdk/NativeAdArt.h).
+// small set of made-up advertisers answers (with real textures drawn for each, see sdk/NativeAdArt.h). Random draws
+// come from the "native" stream of sdk::Simulation, so a run repeats with its seed.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -41,13 +41,11 @@ class NativeAdSimulation : public NativeAdSource {
   struct Art {
     std::shared_ptr<const engine::Texture2D> icon, image;
   };
-  double Uniform(double min, double max);
   const Art& ArtOf(std::size_t advertiser);
 
   NativeAdSimulationSettings settings_;
   std::vector<Art> art_;  // drawn on first use, one per advertiser
   std::shared_ptr<const engine::Texture2D> adChoices_;
-  std::mt19937 random_;
   std::size_t next_ = 0;
   bool started_ = false;
 };

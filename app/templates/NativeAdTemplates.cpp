@@ -124,7 +124,9 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anc
     const float top = -pad - badgeH - pad * 0.5f;
     w.imgAdsIcon = MakeImage(card, "Icon", {0, 1}, {pad, top}, {icon, icon}, kPlaceholder, true);
     const float textLeft = 2 * pad + icon;
-    const float textWidth = size.x - textLeft - pad - 8;
+    // The test view shows the ad's first image on the right, beside the texts.
+    const float imageWidth = layout == NativeAdLayout::Test ? size.x * 0.36f : 0;
+    const float textWidth = size.x - textLeft - pad - 8 - (imageWidth > 0 ? imageWidth + pad : 0);
     const float headlineFont = std::min(52.0f, icon * 0.3f);
     w.txtHeadline = MakeLabel(card, "Headline", "", {0, 1}, {textLeft, top}, {textWidth, icon * 0.5f}, headlineFont,
                               kInk, engine::TextAlign::Left, true);
@@ -132,11 +134,9 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anc
         MakeLabel(card, "Advertiser", "", {0, 1}, {textLeft, top - icon * 0.5f}, {textWidth, icon * 0.4f},
                   headlineFont * 0.75f, kSoftInk, engine::TextAlign::Left, true);
     const Vector2 cta{size.x - 2 * pad - 8, std::min(110.0f, size.y * 0.16f)};
-    if (layout == NativeAdLayout::Test) {
-      const float imageTop = top - icon - pad;
-      const float imageHeight = size.y - 8 + imageTop - cta.y - 2 * pad;
-      w.imgAdsLogo =
-          MakeImage(card, "Image", {0.5f, 1}, {0, imageTop}, {size.x - 2 * pad - 8, imageHeight}, kPlaceholder, false);
+    if (imageWidth > 0) {
+      const float imageHeight = size.y - 8 + top - cta.y - 2 * pad;
+      w.imgAdsLogo = MakeImage(card, "Image", {1, 1}, {-pad, top}, {imageWidth, imageHeight}, kPlaceholder, false);
     }
     Node* action = MakeImage(card, "CallToAction", {0.5f, 0}, {0, pad}, cta, kAction, false)->GetNode();
     action->GetComponent<ui::Image>()->preserveAspect = false;

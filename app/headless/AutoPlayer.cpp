@@ -8,6 +8,7 @@
 #include "game/Managers/TutorialManager.h"
 #include "game/Managers/UIManager.h"
 #include "framework/Popup/BasePopup.h"
+#include "game/Popup/PopupNative.h"
 #include "game/Popup/PopupNewSkin.h"
 #include "game/Popup/PopupRewardSkin.h"
 #include "game/Popup/PopupSetting.h"
@@ -47,6 +48,9 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
     return;
   }
 
+  // The open-game ad counts down before its exit button shows: nothing to press, and taps would not count.
+  if (PopupNative* ad = PopupNative::Instance.Get(); ad && !(ad->buttonExit && ad->buttonExit->IsActiveAndEnabled()))
+    return;
   candidateBuy_.active = false;
   candidateReward_ = false;
   Button* button = ChooseClick(now);
@@ -119,6 +123,7 @@ void AutoPlayer::Tap(engine::InputSystem& input, double now) {
 Button* AutoPlayer::ChooseClick(double now) {
   const bool opening = settings_.open != OpenScreen::None && now >= settings_.openAt;
   const bool preparing = settings_.open != OpenScreen::None && now >= settings_.openAt - kPrepareSeconds;
+  if (PopupNative* ad = PopupNative::Instance.Get()) return ad->buttonExit.Get();  // closes the ad as a player does
   if (opening) return OpenStep(now);
   if (PopupNewSkin* popup = PopupNewSkin::Instance.Get()) return popup->btnClose.Get();
   if (Button* reward = RewardStep(now)) return reward;

@@ -127,12 +127,24 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anc
     // The test view shows the ad's first image on the right, beside the texts.
     const float imageWidth = layout == NativeAdLayout::Test ? size.x * 0.36f : 0;
     const float textWidth = size.x - textLeft - pad - 8 - (imageWidth > 0 ? imageWidth + pad : 0);
-    const float headlineFont = std::min(52.0f, icon * 0.3f);
-    w.txtHeadline = MakeLabel(card, "Headline", "", {0, 1}, {textLeft, top}, {textWidth, icon * 0.5f}, headlineFont,
-                              kInk, engine::TextAlign::Left, true);
-    w.txtAdsAdvertiser =
-        MakeLabel(card, "Advertiser", "", {0, 1}, {textLeft, top - icon * 0.5f}, {textWidth, icon * 0.4f},
-                  headlineFont * 0.75f, kSoftInk, engine::TextAlign::Left, true);
+    // Labels keep to one line: the headline's font is chosen so about 36 characters fit its width. A tall block
+    // gives the headline the whole width under the icon; a flat one puts it beside the icon, above the advertiser.
+    const bool tall = size.y > size.x * 0.6f && imageWidth == 0;
+    if (tall) {
+      const float wide = size.x - 2 * pad - 8;
+      w.txtAdsAdvertiser =
+          MakeLabel(card, "Advertiser", "", {0, 1}, {textLeft, top - icon * 0.25f}, {textWidth, icon * 0.5f},
+                    std::min(48.0f, textWidth / 14), kSoftInk, engine::TextAlign::Left, true);
+      w.txtHeadline = MakeLabel(card, "Headline", "", {0, 1}, {pad, top - icon - pad}, {wide, icon * 0.4f},
+                                std::min(56.0f, wide / 19), kInk, engine::TextAlign::Left, true);
+    } else {
+      const float headlineFont = std::min({52.0f, icon * 0.3f, textWidth / 19});
+      w.txtHeadline = MakeLabel(card, "Headline", "", {0, 1}, {textLeft, top}, {textWidth, icon * 0.5f}, headlineFont,
+                                kInk, engine::TextAlign::Left, true);
+      w.txtAdsAdvertiser =
+          MakeLabel(card, "Advertiser", "", {0, 1}, {textLeft, top - icon * 0.5f}, {textWidth, icon * 0.4f},
+                    headlineFont * 0.75f, kSoftInk, engine::TextAlign::Left, true);
+    }
     const Vector2 cta{size.x - 2 * pad - 8, std::min(110.0f, size.y * 0.16f)};
     if (imageWidth > 0) {
       const float imageHeight = size.y - 8 + top - cta.y - 2 * pad;

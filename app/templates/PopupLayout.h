@@ -65,6 +65,11 @@ inline constexpr float kNewSkinImageY = 60;
 
 // --- settings: two sliders on a shorter panel.
 inline constexpr Vector2 kSettingPanel{900, 900};
+
+// --- the open-game native popup: a native block filling the panel's inner area.
+inline constexpr Vector2 kNativePanel{960, 1040};
+inline constexpr Vector2 kNativeBlock{820, 640};
+inline constexpr float kNativeBlockY = (InnerTopY(kNativePanel.y) + InnerBottomY(kNativePanel.y)) / 2;
 inline constexpr Vector2 kSliderSize{660, 72};
 inline constexpr float kKnobSize = 96;
 inline constexpr float kMusicLabelY = 140;

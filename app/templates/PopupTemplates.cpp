@@ -7,6 +7,7 @@
 #include "framework/UIButton.h"
 #include "game/Effects/EffectButton.h"
 #include "game/Effects/EffectUiBlink.h"
+#include "game/Popup/PopupNative.h"
 #include "game/Popup/PopupNewSkin.h"
 #include "game/Popup/PopupRewardSkin.h"
 #include "game/Popup/PopupSetting.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/Slider.h"
 #include "app/templates/PopupLayout.h"
 #include "app/templates/PopupListLayout.h"
+#include "app/templates/NativeAdTemplates.h"
 
 namespace app {
 namespace {
@@ -291,6 +293,17 @@ Node* MakeSettings(Node* parent, const PopupArt& art) {
   return popup->GetNode();
 }
 
+// The open-game ad: a native ad block on the panel; the countdown sits where the exit button appears after it.
+Node* MakePopupNative(Node* parent, const PopupArt& art) {
+  Node* panel = nullptr;
+  auto* popup = MakePopupFrame<PopupNative>(parent, art, L::kNativePanel, "SPONSORED", &panel);
+  BuildNativeAdView(panel, NativeAdLayout::Block, {0.5f, 0.5f}, {0, L::kNativeBlockY}, L::kNativeBlock);
+  popup->buttonExit = MakeButton(panel, "ButtonExit", art.close, L::ClosePosition(L::kNativePanel), L::kCloseSize);
+  popup->textButton =
+      MakeLabel(panel, "TextButton", "3", L::ClosePosition(L::kNativePanel), L::kCloseSize, L::kTitleFont, kTitle);
+  return popup->GetNode();
+}
+
 // Dark, full screen, and it takes the pointer: nothing can be pressed while a popup closes under it.
 Node* MakeMaskClose(Node* parent, const PopupArt& art) {
   Node* root = Node::Create("MaskClose", parent);
@@ -336,6 +349,8 @@ void RegisterPopupTemplates(engine::Engine& engine, std::shared_ptr<const Target
                           [art, levels](Node* parent) { return MakeRewardSkin(parent, *art, levels); });
   engine.RegisterTemplate("Popups/" + PopupSetting::PopupName(),
                           [art](Node* parent) { return MakeSettings(parent, *art); });
+  engine.RegisterTemplate("Popups/" + PopupNative::PopupName(),
+                          [art](Node* parent) { return MakePopupNative(parent, *art); });
   engine.RegisterTemplate("Popups/MaskClose", [art](Node* parent) { return MakeMaskClose(parent, *art); });
   engine.RegisterTemplate(kTutorialHandTemplate, [art](Node* parent) { return MakeHand(parent, *art); });
 }

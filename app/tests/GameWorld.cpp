@@ -1,5 +1,7 @@
 #include "app/tests/GameWorld.h"
 
+#include "services/Managers/RemoteConfig.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -90,7 +92,8 @@ std::string SilentWav(float seconds) {
   return out;
 }
 
-GameWorld::GameWorld(Assets assets, testworld::WorldOptions options) : world_(std::move(options)) {
+GameWorld::GameWorld(Assets assets, testworld::WorldOptions options, bool openGameAd)
+    : world_(std::move(options)), openGameAd_(openGameAd) {
   if (assets == Assets::Game) {
     assetDir_ = world_.Engine().AssetDir();
   } else {
@@ -118,6 +121,7 @@ void GameWorld::Launch() {
   world_.Engine().SetAssetDir(assetDir_);
   std::string error;
   if (!app::RegisterGame(world_.Engine(), &error)) ADD_FAILURE() << "the game did not register: " << error;
+  if (!openGameAd_) RemoteConfig::openGame = false;
   if (!app::StartGame(world_.Engine())) ADD_FAILURE() << "the game scene did not load";
   // The first frame: OnStarts run, the HUD shows its numbers, the first draw list is built.
   Step();

@@ -53,7 +53,9 @@ std::string SilentWav(float seconds);
 
 class GameWorld {
  public:
-  explicit GameWorld(Assets assets = Assets::Game, testworld::WorldOptions options = {});
+  // The game as a player starts it, but without the open-game ad popup unless `openGameAd` (tests of the game's
+  // own play start as if the popup had been closed; the popup's tests ask for it).
+  explicit GameWorld(Assets assets = Assets::Game, testworld::WorldOptions options = {}, bool openGameAd = false);
   ~GameWorld();
 
   testworld::TestWorld& World() { return world_; }
@@ -92,6 +94,7 @@ class GameWorld {
   void Launch();
 
   testworld::TestWorld world_;
+  bool openGameAd_ = false;
   TempDir temp_;
   std::string assetDir_;
 };

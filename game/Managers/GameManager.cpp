@@ -14,7 +14,9 @@
 #include "game/Managers/ScoreMath.h"
 #include "game/Managers/TutorialManager.h"
 #include "game/Managers/UIManager.h"
+#include "game/Popup/PopupNative.h"
 #include "game/Popup/PopupNewSkin.h"
+#include "services/Managers/RemoteConfig.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -42,7 +44,11 @@ void GameManager::OnStart() {
   if (Instance.Get() != this) return;
   if (UIManager::Instance) UIManager::Instance->Init(score, clickPower, scorePerSecond);
   if (TargetController::Instance) TargetController::Instance->RefreshLevel();
-  // The open-game native popup and the app-open arming join here once the ad services exist.
+  // Once per launch: the open-game native popup (the app-open arming joins here with its manager).
+  if (RemoteConfig::openGame) {
+    RemoteConfig::openGame = false;
+    PopupNative::Show();
+  }
 }
 
 void GameManager::OnUpdate() {

@@ -11,6 +11,7 @@ PopupNative::PopupNative() {
   animHide = engine::tween::Ease::Linear;
   animDuration = 0.75f;
   customScale = {0.25f, 0.25f, 0.25f};
+  pausesGameplay = false;  // it switches the target's colliders itself
 }
 
 void PopupNative::Init() {

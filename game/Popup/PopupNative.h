@@ -8,7 +8,8 @@
 // |                   | taps off, the label counts 3, 2, 1 for one scaled second each, then the exit button   |
 // | the exit button   | Dismiss, onClose, RemoteConfig::idNative = 1 (later native views ask for unit 1),     |
 // |                   | taps back on                                                                           |
-// Unlike the game screens it leaves GameManager::CanPlay alone: it switches the target's colliders itself.
+// Unlike the game screens it does not pause gameplay through the popup service: it switches the target's colliders
+// itself.
 #include <functional>
 
 #include "engine/Object.h"

@@ -5,15 +5,12 @@
 #include "engine/AssetRegistry.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "framework/singleton/KeepFirstInstance.h"
 
 namespace Orvane::Google::NativeAds {
 
 void OrvaneNativeAdsManager::OnCreate() {
-  if (Instance && Instance.Get() != this) {
-    engine::Destroy(GetNode());
-    return;
-  }
-  Instance = this;
+  if (!Nubrix::Framework::KeepFirstInstance(Instance, this)) return;
   engine::DontDestroyOnLoad(GetNode());
   OrvaneNativeAdsSetting = engine::AssetRegistry::Load<OrvaneNativeAdsSettings>(OrvaneNativeAdsSettings::kAssetName);
   if (!OrvaneNativeAdsSetting) {

@@ -114,10 +114,12 @@ TEST(HeadlessRunTest, RunsWithTheSameOptionsRepeat) {
 TEST(HeadlessRunTest, EveryTapScoresThroughTheRealInputPath) {
   HeadlessOptions o;
   o.buy = BuyRule::None;
-  o.seconds = 4;  // before the tutorial's price stops the taps
+  o.seconds = 8;  // before the tutorial's price stops the taps
   o.tapsPerSecond = 6;
   const HeadlessReport r = Play(o);
-  EXPECT_EQ(r.taps, 24);
+  // The first seconds go to the open-game ad (3 s of countdown and its panel's animations), then it taps.
+  EXPECT_GE(r.taps, 20);
+  EXPECT_LE(r.taps, 6 * 5);
   EXPECT_GE(r.score, r.taps);  // at least x1 each
   EXPECT_LE(r.score, 4 * r.taps);
   EXPECT_TRUE(r.purchases.empty());

@@ -47,9 +47,10 @@ constexpr engine::Vector2 kNativeBannerSize{1060, 136};
 
 // The native banner along the bottom of the HUD, under its switch (off unless the remote flag turns it on).
 void BuildNativeBanner(Node* hud) {
+  // The switch comes first in scene order, so a banner it turns off never reaches its first frame (and its fetch).
+  Node* switchNode = Node::Create(names::kBannerNativeManager, hud);
   Node* banner = BuildNativeAdView(hud, NativeAdLayout::Banner, {0.5f, 0}, {0, 6}, kNativeBannerSize, true,
                                    names::kBannerNativeAds);
-  Node* switchNode = Node::Create(names::kBannerNativeManager, hud);
   switchNode->AddComponent<BannerNativeManager>()->bannerNative = banner;
 }
 

@@ -1,0 +1,64 @@
+// The ad placements of the game scene: the open-game native popup and the native banner.
+#include <gtest/gtest.h>
+
+#include "app/scenes/SceneNames.h"
+#include "app/tests/GameWorld.h"
+#include "game/Managers/GameManager.h"
+#include "game/Popup/PopupNative.h"
+#include "native-ads/Scripts/OrvaneNativeAdsManager.h"
+#include "native-ads/Views/UINativeAds.h"
+#include "sdk/NativeAdService.h"
+#include "services/Managers/RemoteConfig.h"
+
+namespace {
+
+using apptest::GameWorld;
+
+TEST(NativeAdPlacementsTest, TheOpenGamePopupCountsDownWithTapsOffThenTheExitRestoresThem) {
+  GameWorld w(apptest::Assets::Game, {}, true);
+  PopupNative* popup = PopupNative::Instance.Get();
+  ASSERT_TRUE(popup) << "opened when the game scene starts";
+  EXPECT_FALSE(RemoteConfig::openGame) << "once per launch";
+  EXPECT_FALSE(popup->buttonExit->GetNode()->ActiveSelf());
+  EXPECT_EQ(popup->textButton->Text(), "3");
+  // Its native block asks for unit 0, the popup's own.
+  auto* block = popup->GetNode()->GetComponentInChildren<Orvane::Google::NativeAds::UINativeAds>();
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->id, 0);
+
+  // Opened in the first frame; the label reads 3, 2 and 1 for a second of game time each.
+  const double opened = engine::Time::TimeSinceStart();
+  w.TapTarget();
+  EXPECT_EQ(GameManager::Instance->score, 0) << "taps on the target are off";
+  auto at = [&](double t) { w.Advance(opened + t - engine::Time::TimeSinceStart()); };
+  at(0.9);
+  EXPECT_EQ(popup->textButton->Text(), "3");
+  at(1.1);
+  EXPECT_EQ(popup->textButton->Text(), "2");
+  at(2.1);
+  EXPECT_EQ(popup->textButton->Text(), "1");
+  at(2.9);
+  EXPECT_FALSE(popup->buttonExit->GetNode()->ActiveSelf());
+  at(3.1);
+  EXPECT_TRUE(popup->buttonExit->GetNode()->ActiveSelf()) << "3 seconds after it opened";
+  EXPECT_FALSE(popup->textButton->GetNode()->ActiveSelf());
+  EXPECT_TRUE(block->HoldsAd()) << "the simulated network filled it meanwhile";
+
+  w.ClickButton(popup->buttonExit->GetNode());
+  EXPECT_FALSE(PopupNative::Instance);
+  EXPECT_EQ(RemoteConfig::idNative, 1) << "native views enabled from now on ask for unit 1";
+  w.Advance(1.0);  // the close animation
+  w.TapTarget();
+  EXPECT_GT(GameManager::Instance->score, 0);
+}
+
+TEST(NativeAdPlacementsTest, TheBannerIsOffUnlessTheRemoteFlagIsOn) {
+  GameWorld w;
+  engine::Node* banner = w.Find(std::string(app::names::kHud) + "/" + app::names::kBannerNativeAds);
+  ASSERT_TRUE(banner);
+  EXPECT_FALSE(banner->ActiveSelf()) << "enable_banner_or_native is false by default";
+  // Switched off before its first frame, it never asked for an ad.
+  EXPECT_EQ(sdk::NativeAdService::Current().Counters().loadCalls, 0);
+}
+
+}  // namespace

@@ -64,7 +64,12 @@ inline constexpr Vector2 kNewSkinImage{600, 600};
 inline constexpr float kNewSkinImageY = 60;
 
 // --- settings: two sliders on a shorter panel.
-inline constexpr Vector2 kSettingPanel{900, 900};
+// --- settings: the two volume sliders, then the MREC placement (a 300 × 250 MREC at density 2.75 on a 1080 × 1920
+// screen is 825 × 688 canvas units); its top edge is the placement's anchored y, from the screen's centre.
+inline constexpr Vector2 kSettingPanel{900, 1600};
+inline constexpr Vector2 kMrecPlace{825, 688};
+inline constexpr float kMrecTopY = 40;
+inline constexpr Vector2 kMrecNative{825, 620};
 
 // --- the open-game native popup: a native block filling the panel's inner area.
 inline constexpr Vector2 kNativePanel{960, 1040};
@@ -72,10 +77,10 @@ inline constexpr Vector2 kNativeBlock{820, 640};
 inline constexpr float kNativeBlockY = (InnerTopY(kNativePanel.y) + InnerBottomY(kNativePanel.y)) / 2;
 inline constexpr Vector2 kSliderSize{660, 72};
 inline constexpr float kKnobSize = 96;
-inline constexpr float kMusicLabelY = 140;
-inline constexpr float kMusicSliderY = 40;
-inline constexpr float kSoundLabelY = -120;
-inline constexpr float kSoundSliderY = -220;
+inline constexpr float kMusicLabelY = 470;
+inline constexpr float kMusicSliderY = 380;
+inline constexpr float kSoundLabelY = 250;
+inline constexpr float kSoundSliderY = 160;
 
 // --- the tutorial's hand: the art is 160 × 160 with the fingertip at (65, 8); shown at half the template's size.
 inline constexpr Vector2 kHandSize{400, 400};

@@ -14,6 +14,7 @@
 #include "game/Popup/PopupShop.h"
 #include "game/Popup/PopupSkin.h"
 #include "game/Popup/ShopItemView.h"
+#include "services/Managers/ShowMrect.h"
 #include "app/content/Art.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -290,6 +291,13 @@ Node* MakeSettings(Node* parent, const PopupArt& art) {
   popup->sliderBgm = MakeVolumeSlider(panel, "SliderBgm", art, L::kMusicSliderY, StoredVolume(true));
   MakeLabel(panel, "SoundLabel", "SOUND", {labelX, L::kSoundLabelY}, {400, 80}, 56, kInk, engine::TextAlign::Left);
   popup->sliderSfx = MakeVolumeSlider(panel, "SliderSfx", art, L::kSoundSliderY, StoredVolume(false));
+  // The MREC placement: the MREC over the place (its top edge is the place's anchored y), or a native block there.
+  Node* place = Node::Create("MrecPlace", panel);
+  Place(place, {0, L::kMrecTopY}, L::kMrecPlace)->pivot = {0.5f, 1};
+  auto* mrec = panel->AddComponent<ShowMrect>();
+  mrec->visualAdsPlace = place->GetComponent<ui::Rect>();
+  mrec->adsNative = BuildNativeAdView(panel, NativeAdLayout::Block, {0.5f, 0.5f},
+                                      {0, L::kMrecTopY - L::kMrecNative.y / 2}, L::kMrecNative, false);
   return popup->GetNode();
 }
 

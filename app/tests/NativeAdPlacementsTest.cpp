@@ -5,6 +5,9 @@
 #include "app/tests/GameWorld.h"
 #include "game/Managers/GameManager.h"
 #include "game/Popup/PopupNative.h"
+#include "game/Popup/PopupSetting.h"
+#include "sdk/Mediation.h"
+#include "services/Managers/KeysID.h"
 #include "native-ads/Scripts/OrvaneNativeAdsManager.h"
 #include "native-ads/Views/UINativeAds.h"
 #include "sdk/NativeAdService.h"
@@ -50,6 +53,48 @@ TEST(NativeAdPlacementsTest, TheOpenGamePopupCountsDownWithTapsOffThenTheExitRes
   w.Advance(1.0);  // the close animation
   w.TapTarget();
   EXPECT_GT(GameManager::Instance->score, 0);
+}
+
+TEST(NativeAdPlacementsTest, TheSettingsScreenShowsTheMrecAtItsPlaceAndThePopupHidesIt) {
+  GameWorld w;
+  w.Advance(1);  // the mediation client initialises and makes the MREC
+  auto& mediation = sdk::MediationClient::Current();
+  const std::string unit = MaxKeys::mRecID;
+  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.Advance(1);
+  ASSERT_TRUE(PopupSetting::Instance);
+  EXPECT_TRUE(mediation.IsMRecShown(unit));
+  // Its top edge on the place's top edge: 40 canvas units above the centre of the 960-pixel-high screen.
+  const float d = mediation.GetScreenDensity();
+  EXPECT_NEAR(mediation.MRecPosition(unit).y * d, 480 - 40 * 0.5f, 0.01f);
+
+  PopupNative::Show();  // the open-game popup over it hides the MREC ...
+  w.Step();
+  EXPECT_FALSE(mediation.IsMRecShown(unit));
+  w.Advance(3.5);
+  w.ClickButton(PopupNative::Instance->buttonExit->GetNode());
+  w.Advance(1);
+  EXPECT_FALSE(mediation.IsMRecShown(unit)) << "... and does not bring it back";
+  w.ClickButton(PopupSetting::Instance->btnClose->GetNode());
+  w.Advance(1);
+  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.Advance(1);
+  EXPECT_TRUE(mediation.IsMRecShown(unit)) << "the placement enabled again shows it";
+}
+
+TEST(NativeAdPlacementsTest, WithTheMrecFlagOffTheSettingsScreenShowsANativeBlock) {
+  GameWorld w;
+  RemoteConfig::enable_mrec_or_native = false;
+  RemoteConfig::idNative = 1;
+  w.Advance(1);
+  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.Advance(3);
+  ASSERT_TRUE(PopupSetting::Instance);
+  auto* block = PopupSetting::Instance->GetNode()->GetComponentInChildren<Orvane::Google::NativeAds::UINativeAds>();
+  ASSERT_TRUE(block) << "switched on in the MREC's place";
+  EXPECT_EQ(block->id, 1);
+  EXPECT_TRUE(block->HoldsAd());
+  EXPECT_FALSE(sdk::MediationClient::Current().IsMRecShown(MaxKeys::mRecID));
 }
 
 TEST(NativeAdPlacementsTest, TheBannerIsOffUnlessTheRemoteFlagIsOn) {

@@ -16,6 +16,7 @@
 #include "game/Managers/UIManager.h"
 #include "game/Popup/PopupNative.h"
 #include "game/Popup/PopupNewSkin.h"
+#include "services/Managers/AdsManager.h"
 #include "services/Managers/RemoteConfig.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
@@ -44,8 +45,8 @@ void GameManager::OnStart() {
   if (Instance.Get() != this) return;
   if (UIManager::Instance) UIManager::Instance->Init(score, clickPower, scorePerSecond);
   if (TargetController::Instance) TargetController::Instance->RefreshLevel();
-  // Once per launch: the open-game native popup (the app-open arming joins here with its manager).
-  if (RemoteConfig::openGame) {
+  // Once per launch, outside test mode: the open-game native popup (the app-open arming joins here with its manager).
+  if (RemoteConfig::openGame && !AdsManager::Instance()->isTest) {
     RemoteConfig::openGame = false;
     PopupNative::Show();
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Managers/GameManager.h"
+#include "services/Managers/MaxAdsManager.h"
 #include "services/Managers/RemoteConfig.h"
 
 PopupNative::PopupNative() {
@@ -22,6 +23,7 @@ void PopupNative::Init() {
 }
 
 engine::Routine PopupNative::Countdown() {
+  MaxAdsManager::Instance()->HideMRec();
   if (GameManager::Instance) GameManager::Instance->SetTouchClickEnabled(false);
   int remaining = kCountdownSeconds;
   if (textButton) textButton->GetNode()->SetActive(true);

@@ -13,6 +13,8 @@ class BannerNativeAds : public NativeAdsUnitBase, public NativeAdsWidgets {
   NativeAdsSlowUpdate timeSlow;  // kept for the layout's sake; the view never runs it
 
   void UpdateUI_NativeAds() override;
+  // Each paid impression goes to the revenue reports as a native one.
+  void OnTrackingRevenue(const sdk::AdValueEventArgs& args) override;
 
  protected:
   void OnStart() override { Fetch(kUnit); }

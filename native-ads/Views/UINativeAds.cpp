@@ -1,6 +1,7 @@
 #include "native-ads/Views/UINativeAds.h"
 
 #include "services/Managers/RemoteConfig.h"
+#include "services/Managers/TrackingRevenueConnector.h"
 
 namespace Orvane::Google::NativeAds {
 
@@ -12,6 +13,10 @@ void UINativeAds::OnEnable() {
 void UINativeAds::UpdateUI_NativeAds() {
   NativeAdsUnitBase::UpdateUI_NativeAds();
   if (HoldsAd()) FillStandardWidgets(*this, *nativeAdsInfo->nativeAd, true);
+}
+
+void UINativeAds::OnTrackingRevenue(const sdk::AdValueEventArgs& args) {
+  TrackingRevenueConnector::OnAdRevenuePaidEvent(&args.adValue, AdType::Native);
 }
 
 }  // namespace Orvane::Google::NativeAds

@@ -11,6 +11,8 @@ class UINativeAds : public NativeAdsUnitBase, public NativeAdsWidgets {
   NativeAdsSlowUpdate timeSlow;  // kept for the layout's sake; the view never runs it
 
   void UpdateUI_NativeAds() override;
+  // Each paid impression goes to the revenue reports as a native one.
+  void OnTrackingRevenue(const sdk::AdValueEventArgs& args) override;
 
  protected:
   void OnEnable() override;

@@ -9,6 +9,7 @@
 #include "native-ads/Views/NativeAdsUnitTest.h"
 #include "native-ads/Views/UINativeAds.h"
 #include "native-ads/tests/NativeAdsWorld.h"
+#include "sdk/Analytics.h"
 #include "services/Managers/RemoteConfig.h"
 
 namespace nativeads_test {
@@ -252,6 +253,29 @@ TEST_F(ViewsTest, BannerManagerHidesTheBannerUnlessTheRemoteFlagIsOn) {
     manager->bannerNative = banner->GetNode();
     w.world.Step();
     EXPECT_EQ(banner->GetNode()->ActiveSelf(), flag);
+  }
+}
+
+TEST_F(ViewsTest, PaidImpressionsOfTheBlockAndTheBannerAreReportedAsNative) {
+  NativeAdsWorld w;
+  w.ads.mode = Mode::Fill;  // every scripted ad pays 2,500,000 micro-units
+  auto* test = w.MakeView<NativeAdsUnitTest>();
+  test->Fetch(0);
+  w.world.Advance(1.5);
+  ASSERT_TRUE(test->nativeAdsInfo->recordImpression);
+  EXPECT_TRUE(sdk::AnalyticsClient::Current().Events().empty()) << "the test view reports nothing";
+
+  w.MakeView<UINativeAds>();
+  w.MakeView<BannerNativeAds>();
+  w.world.Advance(1.5);
+  const auto& events = sdk::AnalyticsClient::Current().Events();
+  ASSERT_EQ(events.size(), 2u);
+  for (const auto& e : events) {
+    EXPECT_EQ(e.name, "ad_impression");
+    ASSERT_TRUE(e.Find("ad_format"));
+    EXPECT_EQ(std::get<std::string>(e.Find("ad_format")->value), "native");
+    EXPECT_EQ(std::get<std::string>(e.Find("ad_platform")->value), "Android");
+    EXPECT_DOUBLE_EQ(std::get<double>(e.Find("value")->value), 2.5);
   }
 }
 

@@ -83,8 +83,8 @@ void NativeAdService::WatchImpressions() {
     counters_->revenueMicros += ad->assets_.valueMicros;
     AdValueEventArgs args;
     args.adValue.precision = AdValue::Precision::Estimated;
-    args.adValue.value = ad->assets_.valueMicros;
-    args.adValue.currencyCode = "USD";
+    args.adValue.Value = ad->assets_.valueMicros;
+    args.adValue.CurrencyCode = "USD";
     ad->OnPaidEvent.Raise(args);
   }
 }

@@ -97,7 +97,7 @@ TEST(NativeAdService, ImpressionAfterARegisteredWidgetWasOnScreenAndClicksReachT
   headline->AddComponent<engine::ui::Label>("Headline");
   headline->SetActive(false);
   std::vector<std::int64_t> paid;
-  l.ad->OnPaidEvent.Add(nullptr, [&](const sdk::AdValueEventArgs& e) { paid.push_back(e.adValue.value); });
+  l.ad->OnPaidEvent.Add(nullptr, [&](const sdk::AdValueEventArgs& e) { paid.push_back(e.adValue.Value); });
   ASSERT_TRUE(l.ad->RegisterHeadlineTextGameObject(headline));
   world.Advance(3);
   EXPECT_TRUE(paid.empty()) << "not on screen, no impression";

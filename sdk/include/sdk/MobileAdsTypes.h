@@ -1,8 +1,10 @@
 #pragma once
-// Plain types of the mobile ads client shared by its formats: the default request, a load or show error, and the
-// value of one paid impression (micro-units of a currency).
+// Plain types of the mobile ads client shared by its formats: the default request, a load or show error, and what
+// a paid event carries (sdk/AdValue.h).
 #include <cstdint>
 #include <string>
+
+#include "sdk/AdValue.h"
 
 namespace sdk {
 
@@ -14,13 +16,6 @@ struct AdError {
   std::string ToString() const { return "Code " + std::to_string(code) + ": " + message; }
 };
 using LoadAdError = AdError;
-
-struct AdValue {
-  enum class Precision { Unknown, Estimated, PublisherProvided, Precise };
-  Precision precision = Precision::Estimated;
-  std::string currencyCode = "USD";
-  std::int64_t value = 0;  // 2'500'000 is 2.5 of the currency
-};
 
 // What a native ad's paid event carries.
 struct AdValueEventArgs {

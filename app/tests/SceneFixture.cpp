@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "services/Managers/RemoteConfig.h"
 #include "app/scenes/GameScene.h"
 #include "app/scenes/SceneNames.h"
 #include "app/templates/PopupTemplates.h"
@@ -124,6 +125,7 @@ GameScene::GameScene(testworld::TestWorld& world, Content content) : w(world) {
     ADD_FAILURE() << "the fixture content did not register: " << error;
     return;
   }
+  RemoteConfig::openGame = false;  // as in a later start of the scene: no open-game ad popup
   if (!app::StartGame(engine)) ADD_FAILURE() << "the game scene did not load";
   if (!content.catalogue.empty() && GameManager::Instance) {
     auto list = std::make_shared<ShopListItem>();

@@ -38,6 +38,7 @@
 #include "engine/ui/Image.h"
 #include "app/scenes/GameScene.h"
 #include "app/scenes/SceneNames.h"
+#include "services/Managers/RemoteConfig.h"
 
 namespace {
 
@@ -59,7 +60,9 @@ class Game {
   Game() : engine_(Options()) {
     engine_.System<engine::AudioSystem>().SetBackend(std::make_unique<SilentAudio>());
     std::string error;
-    ok_ = app::RegisterGame(engine_, &error) && app::StartGame(engine_);
+    ok_ = app::RegisterGame(engine_, &error);
+    RemoteConfig::openGame = false;  // no open-game ad popup: its countdown switches taps off
+    ok_ = ok_ && app::StartGame(engine_);
     error_ = error.empty() ? "the game scene did not start" : error;
     for (int i = 0; i < 3 && ok_; ++i) engine_.Tick(kFrame);
     ok_ = ok_ && GameManager::Instance && TargetController::Instance && engine::Camera::Main() &&

@@ -1,5 +1,8 @@
 #include "app/headless/HeadlessRunner.h"
 
+#include <cstdio>
+#include <variant>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -34,6 +37,9 @@
 #include "engine/Prefs.h"
 #include "engine/ui/CanvasSystem.h"
 #include "app/scenes/GameScene.h"
+#include "native-ads/Scripts/OrvaneNativeAdsManager.h"
+#include "sdk/Analytics.h"
+#include "sdk/NativeAdService.h"
 
 namespace headless {
 namespace {
@@ -138,6 +144,33 @@ bool ApplyAds(const std::string& spec, std::string& error) {
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
 
+namespace {
+
+// Adds the "ad_impression" events the analytics client accepted since the last call to the report's tally.
+void TallyImpressions(HeadlessReport& r, std::int64_t& seen) {
+  auto& analytics = sdk::AnalyticsClient::Current();
+  const std::int64_t accepted = analytics.AcceptedCount();
+  if (accepted == seen) return;
+  const auto& events = analytics.Events();
+  const auto fresh =
+      static_cast<std::size_t>(std::min<std::int64_t>(accepted - seen, static_cast<std::int64_t>(events.size())));
+  seen = accepted;
+  for (std::size_t i = events.size() - fresh; i < events.size(); ++i) {
+    const auto& e = events[i];
+    if (e.name != "ad_impression") continue;
+    const auto* format = e.Find("ad_format");
+    const auto* value = e.Find("value");
+    const std::string name = format && std::holds_alternative<std::string>(format->value)
+                                 ? std::get<std::string>(format->value)
+                                 : std::string("unknown");
+    FormatRevenue& f = r.revenueByFormat[name];
+    ++f.impressions;
+    if (value && std::holds_alternative<double>(value->value)) f.revenue += std::get<double>(value->value);
+  }
+}
+
+}  // namespace
+
 bool HeadlessRunner::Run(std::string& error) {
   HeadlessReport& r = report_;
   r = HeadlessReport{};
@@ -235,6 +268,7 @@ bool HeadlessRunner::Run(std::string& error) {
 
   // Nobody sees the frames of a headless run but the last: only that one builds the draw list.
   auto& draw = engine.System<engine::DrawSystem>();
+  std::int64_t seenEvents = 0;  // analytics events already tallied
   const auto wallStart = std::chrono::steady_clock::now();
   for (std::int64_t f = 0; f < frames; ++f) {
     const double now = static_cast<double>(f) * dt;
@@ -244,6 +278,7 @@ bool HeadlessRunner::Run(std::string& error) {
     wallClock->AdvanceSeconds(dt);
     const double end = static_cast<double>(f + 1) * dt;
     if (playing) player.AfterFrame(end);
+    TallyImpressions(r, seenEvents);
     watchLevels(end);
     if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
       r.rewards.specialSkinAt = end;
@@ -264,6 +299,11 @@ bool HeadlessRunner::Run(std::string& error) {
   r.tutorialPresent = static_cast<bool>(TutorialManager::Instance);
   r.soundEffects = sound->Effects();
   CollectRewards(r.rewards, player.RewardRequests());
+  const auto& natives = sdk::NativeAdService::Current().Counters();
+  r.nativeAds = {natives.loaded,     0, natives.destroyed, natives.leaked, natives.Live(), natives.maxLive,
+                 natives.impressions};
+  if (auto* manager = Orvane::Google::NativeAds::OrvaneNativeAdsManager::Instance.Get())
+    r.nativeAds.shown = manager->fillCount;
   if (GameManager* game = GameManager::Instance.Get()) {
     r.score = game->score;
     r.highestScore = game->maxScoreReached;
@@ -344,6 +384,20 @@ std::string ReportText(const HeadlessReport& r) {
     out += std::string("opened: ") + OpenScreenName(r.open) +
            (r.openedAt >= 0 ? " at " + Seconds(r.openedAt) : " - " + r.openProblem) + "\n";
   out += RewardText(r.rewards);
+  const NativeAdsFigures& n = r.nativeAds;
+  out += "native ads: " + std::to_string(n.loaded) + " loaded, " + std::to_string(n.shown) + " shown, " +
+         std::to_string(n.destroyed) + " destroyed, " + std::to_string(n.liveAtEnd) + " live at the end (at most " +
+         std::to_string(n.maxLive) + "), " + std::to_string(n.impressions) + " impressions" +
+         (n.leaked ? ", " + std::to_string(n.leaked) + " LEAKED" : "") + "\n";
+  out += "impressions by format:";
+  for (const auto& [format, f] : r.revenueByFormat) {
+    char money[32];
+    std::snprintf(money, sizeof money, "$%.4f", f.revenue);
+    out += " " + format + " " + std::to_string(f.impressions) + " (" + money + ")" +
+           (&format == &r.revenueByFormat.rbegin()->first ? "" : ",");
+  }
+  if (r.revenueByFormat.empty()) out += " none";
+  out += "\n";
   if (!r.screenshot.empty()) out += "screenshot: " + r.screenshot + "\n";
   if (!r.reportFile.empty()) out += "report: " + r.reportFile + "\n";
   return out;
@@ -383,6 +437,13 @@ engine::Json ReportJson(const HeadlessReport& r) {
     if (!r.openProblem.empty()) j["opened"]["problem"] = r.openProblem;
   }
   j["rewardedAds"] = RewardJson(r.rewards);
+  const NativeAdsFigures& n = r.nativeAds;
+  j["nativeAds"] = {{"loaded", n.loaded},          {"shown", n.shown},         {"destroyed", n.destroyed},
+                    {"leaked", n.leaked},          {"liveAtEnd", n.liveAtEnd}, {"maxLive", n.maxLive},
+                    {"impressions", n.impressions}};
+  j["impressionsByFormat"] = engine::Json::object();
+  for (const auto& [format, f] : r.revenueByFormat)
+    j["impressionsByFormat"][format] = {{"impressions", f.impressions}, {"revenue", f.revenue}};
   j["soundEffects"] = r.soundEffects;
   j["screenshot"] = r.screenshot.empty() ? engine::Json(nullptr) : engine::Json(r.screenshot);
   return j;

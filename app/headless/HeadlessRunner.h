@@ -8,6 +8,7 @@
 // (loaded at the start, saved at the end). The wall clock the game reads (its day
 // counter) follows the simulated time, from a fixed date for the in-memory store and from now for a save file.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,23 @@ struct LevelReached {
   std::int32_t level = 0;  // the level's own number
   std::int64_t unlockScore = 0;
   double time = 0;  // simulated seconds; negative: reached before this run (a save file)
+};
+
+// What the native ads did in a run, from the mobile ads client's counts and the native ads manager.
+struct NativeAdsFigures {
+  std::int64_t loaded = 0;  // ads the client handed out
+  std::int64_t shown = 0;   // fills of a native view
+  std::int64_t destroyed = 0;
+  std::int64_t leaked = 0;     // let go without being destroyed (always 0 unless something is wrong)
+  std::int64_t liveAtEnd = 0;  // held by a view or a cache when the run ended
+  std::int64_t maxLive = 0;
+  std::int64_t impressions = 0;
+};
+
+// Paid impressions of one ad format, as the revenue reports sent them ("ad_impression" events).
+struct FormatRevenue {
+  std::int64_t impressions = 0;
+  double revenue = 0;  // USD
 };
 
 struct HeadlessReport {
@@ -57,6 +75,9 @@ struct HeadlessReport {
   std::string openProblem;
 
   RewardReport rewards;
+  NativeAdsFigures nativeAds;
+  std::map<std::string, FormatRevenue> revenueByFormat;  // by "ad_format"
+
   int soundEffects = 0;  // one-shot sounds the game played
   std::string screenshot;
   std::string reportFile;

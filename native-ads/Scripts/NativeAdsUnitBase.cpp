@@ -59,6 +59,7 @@ void NativeAdsUnitBase::UpdateUI_NativeAds() {
   paidListener_ = ad.OnPaidEvent.Add(this, [this](const sdk::AdValueEventArgs& args) { OnPaidEvent(args); });
   nativeAdsInfo->SetShowing(true);
   nativeAdsInfo->SetTimesFillToUI();
+  if (OrvaneNativeAdsManager::Instance) ++OrvaneNativeAdsManager::Instance->fillCount;
   isRecordImpression = false;
 }
 

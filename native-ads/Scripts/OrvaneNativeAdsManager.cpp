@@ -32,7 +32,10 @@ void OrvaneNativeAdsManager::OnCreate() {
 }
 
 void OrvaneNativeAdsManager::OnUpdate() {
-  if (Instance.Get() != this) return;
+  if (Instance.Get() == this) UpdateTimers();
+}
+
+void OrvaneNativeAdsManager::UpdateTimers() {
   for (auto& loader : lstNativeAdsLoader_Cache) loader->Update();
   for (auto& loader : lstNativeAdsLoader_RealTime) loader->Update();
 }

@@ -36,6 +36,8 @@ class OrvaneNativeAdsManager : public engine::Component {
   std::string nativeAdsTestID = kAdMobNativeTestID;
   std::function<void()> OnClickBanner;
   std::function<void()> OnClickNativeNormal;
+  // How many times views filled their widgets with an ad (for reports).
+  std::int64_t fillCount = 0;
 
   using OnCompleteType = std::function<void(NativeAdsInfoPtr)>;
   // One entry of unit `id` for `OnComplete`, or nothing; the caller gives it back through
@@ -57,6 +59,9 @@ class OrvaneNativeAdsManager : public engine::Component {
   bool IsTest() const { return OrvaneNativeAdsSetting && OrvaneNativeAdsSetting->isTest; }
   // Whether the settings were found and loaders made.
   bool Ready() const { return !lstNativeAdsLoader_Cache.empty(); }
+  // The per-frame work: for each cache loader its expiry and empty-check timers, then each realtime loader's
+  // time-out timer.
+  void UpdateTimers();
   // Entries waiting in all caches.
   int CachedCount() const;
 

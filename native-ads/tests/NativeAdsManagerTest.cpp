@@ -268,10 +268,10 @@ TEST(NativeAdsManager, MissingSettingsLeaveTheLibraryIdle) {
 
 TEST(NativeAdsManager, KeepsTheFirstManagerAcrossScenes) {
   NativeAdsWorld w;
-  auto* second = engine::Node::Create("Another")->AddComponent<OrvaneNativeAdsManager>();
+  engine::Ref<OrvaneNativeAdsManager> second = engine::Node::Create("Another")->AddComponent<OrvaneNativeAdsManager>();
   w.world.Step();
   EXPECT_EQ(OrvaneNativeAdsManager::Instance.Get(), w.manager);
-  EXPECT_FALSE(engine::Ref<OrvaneNativeAdsManager>(second));
+  EXPECT_FALSE(second) << "the newcomer removed itself";
   EXPECT_EQ(w.manager->GetNode()->GetScene(), &w.world.Engine().PersistentScene());
 }
 

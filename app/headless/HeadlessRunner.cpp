@@ -163,6 +163,11 @@ void TallyImpressions(HeadlessReport& r, std::int64_t& seen) {
     const std::string name = format && std::holds_alternative<std::string>(format->value)
                                  ? std::get<std::string>(format->value)
                                  : std::string("unknown");
+    // The mediation path's reports (the native and app-open ones say "Android").
+    if (const auto* platform = e.Find("ad_platform"); platform &&
+                                                      std::holds_alternative<std::string>(platform->value) &&
+                                                      std::get<std::string>(platform->value) == "AppLovin")
+      ++r.rewards.reported;
     FormatRevenue& f = r.revenueByFormat[name];
     ++f.impressions;
     if (value && std::holds_alternative<double>(value->value)) f.revenue += std::get<double>(value->value);

@@ -23,7 +23,6 @@ void CollectRewards(RewardReport& r, int requested) {
   r.noFill = c.rewardedNoFill;
   r.closed = c.rewardedClosed;
   r.autoClickTaps = AutoClickController::Instance ? AutoClickController::Instance->TapCount() : 0;
-  r.reported = sdk::AnalyticsClient::Current().AcceptedCount();
   r.networks.clear();
   for (const auto& n : mediation.NetworkStats()) r.networks.push_back({n.network, n.impressions, n.revenue});
 }

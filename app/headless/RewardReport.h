@@ -26,7 +26,7 @@ struct RewardReport {
   std::int64_t autoClickTaps = 0;
   double specialSkinAt = -1;  // simulated seconds; negative: not granted in this run
   bool specialSkinBefore = false;
-  std::int64_t reported = 0;  // "ad_impression" events the analytics client accepted
+  std::int64_t reported = 0;  // "ad_impression" events of the mediation path (ad_platform "AppLovin") accepted
   std::vector<NetworkRevenue> networks;
 };
 

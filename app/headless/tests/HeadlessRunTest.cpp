@@ -116,6 +116,7 @@ TEST(HeadlessRunTest, EveryTapScoresThroughTheRealInputPath) {
   o.buy = BuyRule::None;
   o.seconds = 8;  // before the tutorial's price stops the taps
   o.tapsPerSecond = 6;
+  o.rewards = false;  // a rewarded ad would take the screen
   const HeadlessReport r = Play(o);
   // The first seconds go to the open-game ad (3 s of countdown and its panel's animations), then it taps.
   EXPECT_GE(r.taps, 20);

@@ -17,6 +17,14 @@ namespace {
 
 using apptest::GameWorld;
 
+// "HUD/<child>".
+std::string HudPath(const char* child) {
+  std::string path = app::names::kHud;
+  path += '/';
+  path += child;
+  return path;
+}
+
 TEST(NativeAdPlacementsTest, TheOpenGamePopupCountsDownWithTapsOffThenTheExitRestoresThem) {
   GameWorld w(apptest::Assets::Game, {}, true);
   PopupNative* popup = PopupNative::Instance.Get();
@@ -60,7 +68,7 @@ TEST(NativeAdPlacementsTest, TheSettingsScreenShowsTheMrecAtItsPlaceAndThePopupH
   w.Advance(1);  // the mediation client initialises and makes the MREC
   auto& mediation = sdk::MediationClient::Current();
   const std::string unit = MaxKeys::mRecID;
-  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.ClickButton(w.Find(HudPath(app::names::kBtnSetting)));
   w.Advance(1);
   ASSERT_TRUE(PopupSetting::Instance);
   EXPECT_TRUE(mediation.IsMRecShown(unit));
@@ -77,7 +85,7 @@ TEST(NativeAdPlacementsTest, TheSettingsScreenShowsTheMrecAtItsPlaceAndThePopupH
   EXPECT_FALSE(mediation.IsMRecShown(unit)) << "... and does not bring it back";
   w.ClickButton(PopupSetting::Instance->btnClose->GetNode());
   w.Advance(1);
-  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.ClickButton(w.Find(HudPath(app::names::kBtnSetting)));
   w.Advance(1);
   EXPECT_TRUE(mediation.IsMRecShown(unit)) << "the placement enabled again shows it";
 }
@@ -87,7 +95,7 @@ TEST(NativeAdPlacementsTest, WithTheMrecFlagOffTheSettingsScreenShowsANativeBloc
   RemoteConfig::enable_mrec_or_native = false;
   RemoteConfig::idNative = 1;
   w.Advance(1);
-  w.ClickButton(w.Find(std::string(app::names::kHud) + "/" + app::names::kBtnSetting));
+  w.ClickButton(w.Find(HudPath(app::names::kBtnSetting)));
   w.Advance(3);
   ASSERT_TRUE(PopupSetting::Instance);
   auto* block = PopupSetting::Instance->GetNode()->GetComponentInChildren<Orvane::Google::NativeAds::UINativeAds>();
@@ -99,7 +107,7 @@ TEST(NativeAdPlacementsTest, WithTheMrecFlagOffTheSettingsScreenShowsANativeBloc
 
 TEST(NativeAdPlacementsTest, TheBannerIsOffUnlessTheRemoteFlagIsOn) {
   GameWorld w;
-  engine::Node* banner = w.Find(std::string(app::names::kHud) + "/" + app::names::kBannerNativeAds);
+  engine::Node* banner = w.Find(HudPath(app::names::kBannerNativeAds));
   ASSERT_TRUE(banner);
   EXPECT_FALSE(banner->ActiveSelf()) << "enable_banner_or_native is false by default";
   // Switched off before its first frame, it never asked for an ad.

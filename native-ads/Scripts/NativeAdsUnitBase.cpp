@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
@@ -14,9 +15,9 @@
 namespace Orvane::Google::NativeAds {
 
 std::string FormatSeconds(float seconds) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, seconds);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
+  std::string text;
+  engine::AppendShortestFloat(text, seconds);  // the browser toolchain's library has no float to_chars
+  return text;
 }
 
 void NativeAdsUnitBase::OnCreate() { DisableAd(true); }

@@ -79,6 +79,15 @@ async function open(options = {}) {
 
 async function firstFrame(page) {
   await page.waitForFunction(() => window.TapWeb && TapWeb.stats.firstFrameMs > 0, null, { timeout: 15000 });
+  await closeOpenGameAd(page);
+}
+
+// Every launch opens with the native ad popup: the target takes no taps until its exit button, shown after the
+// popup's 3-2-1, closes it.
+async function closeOpenGameAd(page) {
+  await waitForText(page, () => TapWeb.find("ButtonExit").length > 0, "the open-game ad's exit button", 10000);
+  const exit = await where(page, "ButtonExit");
+  await tapUntil(page, exit, () => TapWeb.find("ButtonExit").length === 0, "the open-game ad closed");
 }
 
 async function shot(page, name) {

@@ -34,7 +34,7 @@ void AddFileOptions(CLI::App& app, DesktopOptions& o) {
 }
 
 void AddAdsOptions(CLI::App& app, DesktopOptions& o) {
-  cli::Value(app, "--ads", "SPEC",
+  cli::Value(app, "--ads", "RULES",
              "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
              "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
              "Ads", [&o](const std::string& v) {

@@ -17,10 +17,10 @@
 
 namespace {
 // --ads over the simulation the content gave the ad stand-in.
-bool ApplyAds(const std::string& spec, std::string& error) {
-  if (spec.empty()) return true;
+bool ApplyAds(const std::string& rules, std::string& error) {
+  if (rules.empty()) return true;
   app::AdsOverride ads;
-  return app::ParseAdsOverride(spec, ads, error) && app::ApplyAdsOverride(ads, error);
+  return app::ParseAdsOverride(rules, ads, error) && app::ApplyAdsOverride(ads, error);
 }
 }  // namespace
 

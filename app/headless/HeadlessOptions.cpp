@@ -94,7 +94,7 @@ void AddAdsOptions(CLI::App& app, HeadlessOptions& o) {
                o.rewards = v == "on";
                return std::string();
              });
-  cli::Value(app, "--ads", "SPEC",
+  cli::Value(app, "--ads", "RULES",
              "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
              "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
              group, [&o](const std::string& v) {

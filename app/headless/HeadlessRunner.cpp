@@ -134,10 +134,10 @@ std::string Dots(std::int64_t v) { return UIManager::FormatWithDots(v); }
 engine::Json TimeOrNull(double t) { return t >= 0 ? engine::Json(std::round(t * 1000) / 1000) : engine::Json(nullptr); }
 
 // --ads over the simulation the content gave the ad stand-in.
-bool ApplyAds(const std::string& spec, std::string& error) {
-  if (spec.empty()) return true;
+bool ApplyAds(const std::string& rules, std::string& error) {
+  if (rules.empty()) return true;
   app::AdsOverride ads;
-  return app::ParseAdsOverride(spec, ads, error) && app::ApplyAdsOverride(ads, error);
+  return app::ParseAdsOverride(rules, ads, error) && app::ApplyAdsOverride(ads, error);
 }
 
 }  // namespace

@@ -118,4 +118,17 @@ bool ApplyAdsOverride(const AdsOverride& change, std::string& error) {
   return true;
 }
 
+std::string AdsRulesError(std::string_view rules) {
+  AdsOverride parsed;
+  std::string error;
+  ParseAdsOverride(rules, parsed, error);
+  return error;
+}
+
+bool ApplyAdsRules(std::string_view rules, std::string& error) {
+  if (rules.empty()) return true;
+  AdsOverride ads;
+  return ParseAdsOverride(rules, ads, error) && ApplyAdsOverride(ads, error);
+}
+
 }  // namespace app

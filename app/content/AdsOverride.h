@@ -36,4 +36,13 @@ bool ApplyAdsOverride(const AdsOverride& change, sdk::MediationSimulation& simul
 // Applies it to the current engine's mediation client.
 bool ApplyAdsOverride(const AdsOverride& change, std::string& error);
 
+// What the front ends' --ads option says and checks.
+inline constexpr const char* kAdsRulesHelp =
+    "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
+    "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)";
+// The one line that says what is wrong with `rules`, or nothing.
+std::string AdsRulesError(std::string_view rules);
+// Parses `rules` and applies them to the current engine's mediation client; empty rules change nothing.
+bool ApplyAdsRules(std::string_view rules, std::string& error);
+
 }  // namespace app

@@ -34,16 +34,11 @@ void AddFileOptions(CLI::App& app, DesktopOptions& o) {
 }
 
 void AddAdsOptions(CLI::App& app, DesktopOptions& o) {
-  cli::Value(app, "--ads", "RULES",
-             "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
-             "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
-             "Ads", [&o](const std::string& v) {
-               app::AdsOverride parsed;
-               std::string error;
-               if (!app::ParseAdsOverride(v, parsed, error)) return error;
-               o.ads = v;
-               return std::string();
-             });
+  cli::Value(app, "--ads", "RULES", app::kAdsRulesHelp, "Ads", [&o](const std::string& v) {
+    std::string error = app::AdsRulesError(v);
+    if (error.empty()) o.ads = v;
+    return error;
+  });
 }
 
 void AddModeOptions(CLI::App& app, DesktopOptions& o) {

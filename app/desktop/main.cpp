@@ -15,15 +15,6 @@
 #include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
 
-namespace {
-// --ads over the simulation the content gave the ad stand-in.
-bool ApplyAds(const std::string& rules, std::string& error) {
-  if (rules.empty()) return true;
-  app::AdsOverride ads;
-  return app::ParseAdsOverride(rules, ads, error) && app::ApplyAdsOverride(ads, error);
-}
-}  // namespace
-
 int main(int argc, char** argv) {
   const auto launched = desktop::DesktopApp::Clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -62,7 +53,7 @@ int main(int argc, char** argv) {
   engine::Engine engine(std::move(engineOptions));
 
   // Faulty content is bad input, like a bad option: one line, status 2, before any window opens.
-  if (!app::RegisterGame(engine, &error) || !ApplyAds(options.ads, error)) {
+  if (!app::RegisterGame(engine, &error) || !app::ApplyAdsRules(options.ads, error)) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
     return 2;
   }

@@ -94,16 +94,11 @@ void AddAdsOptions(CLI::App& app, HeadlessOptions& o) {
                o.rewards = v == "on";
                return std::string();
              });
-  cli::Value(app, "--ads", "RULES",
-             "force the ad simulation for this run, a comma list: no-fill, fill, fail, slow,\n"
-             "instant, fill=F, latency=S or A-B, fail=F, close=S, network=NAME (see README)",
-             group, [&o](const std::string& v) {
-               app::AdsOverride parsed;
-               std::string error;
-               if (!app::ParseAdsOverride(v, parsed, error)) return error;
-               o.ads = v;
-               return std::string();
-             });
+  cli::Value(app, "--ads", "RULES", app::kAdsRulesHelp, group, [&o](const std::string& v) {
+    std::string error = app::AdsRulesError(v);
+    if (error.empty()) o.ads = v;
+    return error;
+  });
 }
 
 // What the run leaves behind and how big its screen is.

@@ -133,13 +133,6 @@ std::string Dots(std::int64_t v) { return UIManager::FormatWithDots(v); }
 
 engine::Json TimeOrNull(double t) { return t >= 0 ? engine::Json(std::round(t * 1000) / 1000) : engine::Json(nullptr); }
 
-// --ads over the simulation the content gave the ad stand-in.
-bool ApplyAds(const std::string& rules, std::string& error) {
-  if (rules.empty()) return true;
-  app::AdsOverride ads;
-  return app::ParseAdsOverride(rules, ads, error) && app::ApplyAdsOverride(ads, error);
-}
-
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(HeadlessOptions options) : options_(std::move(options)) {}
@@ -216,7 +209,7 @@ bool HeadlessRunner::Run(std::string& error) {
 
   // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
   badInput_ = true;
-  if (!app::RegisterGame(engine, &error) || !ApplyAds(options_.ads, error)) return false;
+  if (!app::RegisterGame(engine, &error) || !app::ApplyAdsRules(options_.ads, error)) return false;
   badInput_ = false;
   // Nobody is there to press a test ad's close button: it closes itself once it may.
   sdk::FullScreenOverlay::Current().SetAutoClose(true);

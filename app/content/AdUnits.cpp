@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/content/SectionedFile.h"
 #include "services/Managers/KeysID.h"
 
 namespace app {
@@ -41,49 +42,19 @@ std::string ReadKey(ObjectReader& r, const char* field, std::size_t length, cons
   bool shaped = key.size() == length;
   for (char c : key) shaped = shaped && c != '\0' && std::strchr(alphabet, c) != nullptr;
   if (!shaped)
-    r.Context().Fail(r.PathOf(field), std::string("must be ") + description + ", got " +
-                                          std::to_string(key.size()) + " characters '" + KeysID::Masked(key) + "'");
+    r.Context().Fail(r.PathOf(field), std::string("must be ") + description + ", got " + std::to_string(key.size()) +
+                                          " characters '" + KeysID::Masked(key) + "'");
   return shaped ? key : std::string();
 }
 
 std::optional<AdUnitsContent> ReadAdUnits(const engine::Json& json, const std::string& file, std::string* error) {
-  ContentContext context(file);
-  AdUnitsContent out;
-  const auto& sections = AdUnitsSections();
-  if (!json.is_object()) {
-    context.Fail("", "must be an object with a section per ad service");
-  } else {
-    for (const auto& [key, value] : json.items()) {
-      bool known = false;
-      for (const auto& s : sections) known = known || key == s.name;
-      if (!known) context.Fail(key, "is not an ad service of the game");
-    }
-    for (const auto& s : sections) {
-      if (context.Failed()) break;
-      auto it = json.find(s.name);
-      if (it == json.end()) {
-        context.Fail(s.name, "is missing");
-        break;
-      }
-      s.read(*it, s.name, context, out);
-    }
-  }
-  if (context.Failed()) {
-    if (error) *error = context.Error();
-    return std::nullopt;
-  }
-  return out;
+  return ReadSectionedFile<AdUnitsContent>(json, file, AdUnitsSections(), "with a section per ad service",
+                                           "an ad service of the game", error);
 }
 
 std::optional<AdUnitsContent> LoadAdUnits(const std::string& assetDir, std::string* error) {
   const std::string file = assetDir + "/data/ad_units.json";
-  ContentContext context(file);
-  auto json = ReadContentFile(file, context);
-  if (!json) {
-    if (error) *error = context.Error();
-    return std::nullopt;
-  }
-  return ReadAdUnits(*json, file, error);
+  return LoadSectionedFile(file, error, [&](const engine::Json& json) { return ReadAdUnits(json, file, error); });
 }
 
 void ApplyAdUnits(const AdUnitsContent& content) {

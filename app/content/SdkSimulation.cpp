@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/content/SectionedFile.h"
 #include "sdk/Analytics.h"
 #include "sdk/Attribution.h"
 
@@ -18,43 +19,14 @@ const std::vector<SdkSimulationSection>& SdkSimulationSections() {
 
 std::optional<SdkSimulationContent> ReadSdkSimulation(const engine::Json& json, const std::string& file,
                                                       std::string* error) {
-  ContentContext context(file);
-  SdkSimulationContent out;
-  const auto& sections = SdkSimulationSections();
-  if (!json.is_object()) {
-    context.Fail("", "must be an object with the sections of the SDK stand-ins");
-  } else {
-    for (const auto& [key, value] : json.items()) {
-      bool known = false;
-      for (const auto& s : sections) known = known || key == s.name;
-      if (!known) context.Fail(key, "is not a section of the simulation");
-    }
-    for (const auto& s : sections) {
-      if (context.Failed()) break;
-      auto it = json.find(s.name);
-      if (it == json.end()) {
-        context.Fail(s.name, "is missing");
-        break;
-      }
-      s.read(*it, s.name, context, out);
-    }
-  }
-  if (context.Failed()) {
-    if (error) *error = context.Error();
-    return std::nullopt;
-  }
-  return out;
+  return ReadSectionedFile<SdkSimulationContent>(json, file, SdkSimulationSections(),
+                                                 "with the sections of the SDK stand-ins",
+                                                 "a section of the simulation", error);
 }
 
 std::optional<SdkSimulationContent> LoadSdkSimulation(const std::string& assetDir, std::string* error) {
   const std::string file = assetDir + "/data/sdk_simulation.json";
-  ContentContext context(file);
-  auto json = ReadContentFile(file, context);
-  if (!json) {
-    if (error) *error = context.Error();
-    return std::nullopt;
-  }
-  return ReadSdkSimulation(*json, file, error);
+  return LoadSectionedFile(file, error, [&](const engine::Json& json) { return ReadSdkSimulation(json, file, error); });
 }
 
 void ApplySdkSimulation(const SdkSimulationContent& content) {

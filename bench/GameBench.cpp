@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "bench/SilentAudio.h"
 
 #include <memory>
 #include <string>
@@ -43,16 +44,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A device that plays nothing and keeps nothing (the tests' recording backend would grow with every tap).
-class SilentAudio : public engine::AudioBackend {
- public:
-  void Play(engine::AudioSourceId, const engine::AudioClip&, float, bool) override {}
-  void Stop(engine::AudioSourceId) override {}
-  void PlayOneShot(engine::AudioSourceId, const engine::AudioClip&, float) override {}
-  void SetVolume(engine::AudioSourceId, float) override {}
-  void SetLoop(engine::AudioSourceId, bool) override {}
-};
 
 // The game scene, loaded and through its first frames.
 class Game {

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/SilentAudio.h"
 #include "app/scenes/GameScene.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/Audio.h"
@@ -27,15 +28,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-class SilentAudio : public engine::AudioBackend {
- public:
-  void Play(engine::AudioSourceId, const engine::AudioClip&, float, bool) override {}
-  void Stop(engine::AudioSourceId) override {}
-  void PlayOneShot(engine::AudioSourceId, const engine::AudioClip&, float) override {}
-  void SetVolume(engine::AudioSourceId, float) override {}
-  void SetLoop(engine::AudioSourceId, bool) override {}
-};
 
 double ResidentMiB() {
   std::ifstream statm("/proc/self/statm");

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocCounter.h"
+#include "bench/SilentAudio.h"
 
 #include <cstdio>
 #include <fstream>
@@ -31,15 +32,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-class SilentAudio : public engine::AudioBackend {
- public:
-  void Play(engine::AudioSourceId, const engine::AudioClip&, float, bool) override {}
-  void Stop(engine::AudioSourceId) override {}
-  void PlayOneShot(engine::AudioSourceId, const engine::AudioClip&, float) override {}
-  void SetVolume(engine::AudioSourceId, float) override {}
-  void SetLoop(engine::AudioSourceId, bool) override {}
-};
 
 engine::EngineOptions Options(bool pastLevels) {
   engine::PrefMap start;

@@ -139,6 +139,19 @@ async function tapUntil(page, point, predicate, what, arg = null) {
   throw new Error(`never on screen: ${what}`);
 }
 
+// The screen's close button once its opening animation has stopped moving it (a point read mid-animation misses).
+async function settledClose(page) {
+  const read = () => page.evaluate(() => TapWeb.commands((c) => c.sprite === "sprites/close.svg").pop());
+  let last = await read();
+  for (let i = 0; i < 20; i++) {
+    await page.waitForTimeout(150);
+    const now = await read();
+    if (last && now && Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+    last = now;
+  }
+  return last;
+}
+
 async function metrics(cdp) {
   const { metrics } = await cdp.send("Performance.getMetrics");
   return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
@@ -250,7 +263,7 @@ test("the skin gallery and the settings open from the HUD and close again", { ti
     await tapUntil(page, b, (t) => TapWeb.texts().includes(t), `the ${name} screen`, title);
     await page.waitForTimeout(600);  // the opening animation
     await shot(page, name);
-    const close = await page.evaluate(() => TapWeb.commands((c) => c.sprite === "sprites/close.svg").pop());
+    const close = await settledClose(page);
     assert.ok(close, `the ${name} screen has a close button`);
     await tapUntil(page, close, (t) => !TapWeb.texts().includes(t), `the ${name} screen closed`, title);
   }

@@ -1,5 +1,7 @@
 #include "app/content/GameContent.h"
 
+#include <filesystem>
+
 #include <limits>
 #include <map>
 
@@ -181,10 +183,17 @@ std::optional<ShopContent> ReadShop(const engine::Json& json, const std::string&
   return out;
 }
 
-std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error) {
+std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error,
+                                           const std::string& contentDir) {
+  auto path = [&](const char* name) {
+    std::error_code ec;
+    const std::string own = contentDir + "/" + name;
+    if (!contentDir.empty() && std::filesystem::is_regular_file(own, ec)) return own;
+    return assetDir + "/data/" + name;
+  };
   GameContent content;
   {
-    const std::string file = assetDir + "/data/levels.json";
+    const std::string file = path("levels.json");
     ContentContext context(file);
     auto json = ReadContentFile(file, context);
     if (!json) {
@@ -196,7 +205,7 @@ std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::str
     content.levels = std::move(*levels);
   }
   {
-    const std::string file = assetDir + "/data/scene.json";
+    const std::string file = path("scene.json");
     ContentContext context(file);
     auto json = ReadContentFile(file, context);
     if (!json) {
@@ -208,7 +217,7 @@ std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::str
     content.scene = std::move(*scene);
   }
   {
-    const std::string file = assetDir + "/data/shop.json";
+    const std::string file = path("shop.json");
     ContentContext context(file);
     auto json = ReadContentFile(file, context);
     if (!json) {

@@ -115,8 +115,10 @@ std::optional<SceneContent> ReadScene(const engine::Json& json, const std::strin
 std::optional<ShopContent> ReadShop(const engine::Json& json, const std::string& file, std::int64_t firstItemCost,
                                     std::string* error);
 
-// Reads levels.json, scene.json and shop.json under <assetDir>/data. On the first fault: nothing, and one line
-// naming the file, the field and the problem.
-std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error);
+// Reads levels.json, scene.json and shop.json under <assetDir>/data; a file that `contentDir` (when given) holds
+// is read from there instead, so a designer can try a changed catalogue beside the game's own. On the first fault:
+// nothing, and one line naming the file, the field and the problem.
+std::optional<GameContent> LoadGameContent(const std::string& assetDir, std::string* error,
+                                           const std::string& contentDir = {});
 
 }  // namespace app

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "game/Gameplay/PowerSliderController.h"
 #include "game/Gameplay/TargetController.h"
 #include "game/Managers/GameManager.h"
 #include "game/Managers/TutorialManager.h"
@@ -28,13 +30,94 @@ namespace headless {
 
 using engine::ui::Button;
 
-AutoPlayer::AutoPlayer(Settings settings) : settings_(settings) {}
+AutoPlayer::AutoPlayer(Settings settings) : settings_(std::move(settings)), rates_(settings_.seed) {
+  offers_ = Offers();
+}
+
+void AutoPlayer::NewSession() {
+  fingerDown_ = false;
+  released_ = false;
+  tapCredit_ = 0;
+  planned_.Reset();
+  plannedRectKnown_ = false;
+  cover_.Reset();
+  plannedPopup_.Reset();
+  restUntil_ = -1;
+  candidateBuy_.active = false;
+  pendingBuy_.active = false;
+  visitStart_ = -1;
+  lastMultiplier_ = 1;  // the slider starts empty in a new session
+}
+
+double AutoPlayer::TapRate(double now) {
+  if (settings_.tapsPerSecondMax <= settings_.tapsPerSecond) return settings_.tapsPerSecond;
+  const auto second = static_cast<std::int64_t>(std::floor(now + 1e-9));
+  if (second != rateSecond_) {
+    rateSecond_ = second;
+    // 24 random bits to a fraction in [0, 1): the same on every standard library, unlike its distributions.
+    const double u = static_cast<double>(rates_() >> 8) / 16777216.0;
+    rate_ = settings_.tapsPerSecond + u * (settings_.tapsPerSecondMax - settings_.tapsPerSecond);
+  }
+  return rate_;
+}
+
+PlayerView AutoPlayer::View() const {
+  PlayerView v;
+  if (GameManager* game = GameManager::Instance.Get()) {
+    v.score = game->score;
+    v.highestScore = game->maxScoreReached;
+    v.scorePerClick = game->clickPower;
+    v.scorePerSecond = game->scorePerSecond;
+  }
+  v.multiplier = lastMultiplier_;
+  v.tapsPerSecond = settings_.tapsPerSecondMax > settings_.tapsPerSecond
+                        ? (settings_.tapsPerSecond + settings_.tapsPerSecondMax) / 2
+                        : settings_.tapsPerSecond;
+  v.savingFor = savingFor_;
+  v.visitSeconds = visitSeconds_;
+  return v;
+}
+
+std::vector<Offer> AutoPlayer::Offers() const {
+  std::vector<Offer> offers;
+  offers.reserve(settings_.catalogue.size());
+  for (const auto& item : settings_.catalogue) offers.push_back(item.offer);
+  return offers;
+}
+
+void AutoPlayer::UpdateSavingGoal() {
+  GameManager* game = GameManager::Instance.Get();
+  if (settings_.buy != BuyRule::Saver || !game) return;
+  savingFor_ = -1;
+  for (std::int64_t unlock : settings_.unlockScores)
+    if (unlock > game->maxScoreReached && (savingFor_ < 0 || unlock < savingFor_)) savingFor_ = unlock;
+  savingKnown_ = true;
+}
+
+bool AutoPlayer::WantsVisit() const {
+  const PlayerView v = View();
+  if (ChooseOffer(settings_.buy, offers_, v) < 0) return false;
+  // A person who thinks does not open the shop for every single purchase.
+  const bool batches = settings_.buy == BuyRule::BestValue || (settings_.buy == BuyRule::Saver && v.savingFor < 0);
+  return !batches || static_cast<double>(v.score) >= VisitThreshold(offers_, v);
+}
 
 void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
   auto& input = engine.System<engine::InputSystem>();
   released_ = false;
+  if (!savingKnown_) UpdateSavingGoal();
   // Taps not made while the finger is busy are not made up later: the credit holds at most one tap.
-  tapCredit_ = std::min(1.0, tapCredit_ + settings_.tapsPerSecond * dt);
+  tapCredit_ = std::min(1.0, tapCredit_ + TapRate(now) * dt);
+  const bool shopOpen = static_cast<bool>(PopupShop::Instance);
+  if (visitStart_ >= 0 && !shopOpen && GameManager::Instance && GameManager::Instance->CanPlay()) {
+    // Back at the target: the visit is over. Its length without the buy clicks is what the next one will cost.
+    visitSeconds_ = std::max(0.0, now - visitStart_ - visitBuys_ * kBuyClickSeconds);
+    visitStart_ = -1;
+    UpdateSavingGoal();
+  }
+  if (!shopOpen && GameManager::Instance && GameManager::Instance->CanPlay())
+    if (PowerSliderController* slider = PowerSliderController::Instance.Get())
+      lastMultiplier_ = slider->CurrentMultiplier();
   if (fingerDown_) {
     input.FingerUp(0, fingerAt_);
     fingerDown_ = false;
@@ -79,6 +162,12 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
       lastRewardPress_ = now;
     }
     pendingBuy_ = candidateBuy_;
+    if (pendingBuy_.active) ++visitBuys_;
+    if (UIManager* hud = UIManager::Instance.Get(); hud && button == hud->btnShop.Get() && visitStart_ < 0) {
+      visitStart_ = now;
+      visitBuys_ = 0;
+      ++visits_;
+    }
     planned_.Reset();
     return;
   }
@@ -96,7 +185,7 @@ void AutoPlayer::AfterFrame(double now) {
   if (!released_ || !pendingBuy_.active) return;
   // The click landed in this frame; the stored purchase counter tells whether it bought.
   const std::int32_t level = engine::Prefs::GetInt(ShopItemView::LevelKey(pendingBuy_.id), 0);
-  if (level > pendingBuy_.levelBefore) purchases_.push_back({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
+  if (level > pendingBuy_.levelBefore) purchases_.Add({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
   pendingBuy_.active = false;
 }
 
@@ -149,8 +238,7 @@ Button* AutoPlayer::ChooseClick(double now) {
   // Before opening a screen at the end, no new shopping: whatever is open closes in time.
   if (preparing) return PopupShop::Instance ? PopupShop::Instance->btnClose.Get() : nullptr;
   if (PopupShop::Instance) return ShopStep();
-  if (settings_.cheapestPrice >= 0 && GameManager::Instance->CanAfford(settings_.cheapestPrice))
-    return HudButton(OpenScreen::Shop);
+  if (WantsVisit()) return HudButton(OpenScreen::Shop);
   return nullptr;
 }
 
@@ -204,13 +292,15 @@ Button* AutoPlayer::RewardStep(double now) {
 
 Button* AutoPlayer::ShopStep() {
   PopupShop* shop = PopupShop::Instance.Get();
-  ShopItemView* cheapest = nullptr;
-  for (const auto& ref : shop->spawnedItems)
-    if (ShopItemView* card = ref.Get(); card && (!cheapest || card->data.cost < cheapest->data.cost)) cheapest = card;
-  if (cheapest && GameManager::Instance->CanAfford(cheapest->data.cost)) {
-    NoteBuy(*cheapest);
-    return cheapest->GetBuyButton();
-  }
+  const int choice = ChooseOffer(settings_.buy, offers_, View());
+  // The cards are built in catalogue order, one per item.
+  if (choice >= 0 && static_cast<std::size_t>(choice) < shop->spawnedItems.size())
+    if (ShopItemView* card = shop->spawnedItems[static_cast<std::size_t>(choice)].Get();
+        card && card->data.id == settings_.catalogue[static_cast<std::size_t>(choice)].id &&
+        GameManager::Instance->CanAfford(card->data.cost)) {
+      NoteBuy(*card);
+      return card->GetBuyButton();
+    }
   return shop->btnClose.Get();
 }
 

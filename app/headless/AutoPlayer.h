@@ -19,18 +19,25 @@
 // | buy rule none                                 | taps only (the tutorial's hand, once shown, stops them)  |
 // | the tutorial's hand shows                     | click the button the hand points at                      |
 // | --open given, two seconds before its second   | no new shop visits, no taps; an open shop is closed      |
-// | the shop is open                              | buy the cheapest card while affordable, else close it    |
-// | the cheapest item is affordable               | open the shop through its HUD button                     |
+// | the shop is open                              | buy the card the buy rule chooses, else close the shop   |
+// | the buy rule wants to buy (and, for a rule    | open the shop through its HUD button                     |
+// | that batches, the score covers a visit)       |                                                          |
 // | taps score (no screen open) and one is due    | tap the target                                           |
+//
+// The buy rules are in PlayerStrategy.h. The tap rate is fixed, or drawn for each simulated second from a range
+// with the run's seed.
 //
 // A button is clicked only once it takes the pointer at its centre and has not moved since the last frame (so a
 // popup that is still opening is waited for). A planned click that cannot land within kGiveUpSeconds is dropped.
 #include <cstdint>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/headless/HeadlessOptions.h"
+#include "app/headless/PlayerStrategy.h"
+#include "app/headless/PurchaseLog.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -50,11 +57,11 @@ class Button;
 
 namespace headless {
 
-struct Purchase {
-  double time = 0;  // simulated seconds at the frame the buy click landed
+// A catalogue item as the player sees it on its card.
+struct CatalogueItem {
   std::int32_t id = 0;
   std::string name;
-  std::int64_t price = 0;
+  Offer offer;
 };
 
 class AutoPlayer {
@@ -64,13 +71,19 @@ class AutoPlayer {
   // screen it is in (open animation, buy, close animation) is closed in time and no new level's popup comes up.
   static constexpr double kPrepareSeconds = 2;
 
+  // Before the first visit has been timed, a visit is taken to last this long.
+  static constexpr double kFirstVisitGuess = 1;
+
   struct Settings {
     double tapsPerSecond = 5;
-    BuyRule buy = BuyRule::Cheapest;
+    double tapsPerSecondMax = -1;  // above tapsPerSecond: each second's rate is drawn from the range
+    std::uint32_t seed = 1;        // of the tap rates
+    BuyRule buy = BuyRule::BestValue;
     OpenScreen open = OpenScreen::None;
-    double openAt = 0;                // simulated second from which the player turns to opening `open`
-    std::int64_t cheapestPrice = -1;  // of the shop catalogue; negative: no shop
-    bool rewards = true;              // uses the reward button and claims the special-skin offer
+    double openAt = 0;                       // simulated second from which the player turns to opening `open`
+    std::vector<CatalogueItem> catalogue;    // in card order
+    std::vector<std::int64_t> unlockScores;  // of the level list (for the saver)
+    bool rewards = true;                     // uses the reward button and claims the special-skin offer
   };
   static constexpr double kRewardPressSeconds = 2;
   static constexpr double kOfferPatienceSeconds = 20;
@@ -84,12 +97,15 @@ class AutoPlayer {
   void AfterFrame(double now);
   // After the last frame: notes why the screen asked for did not open, if it did not.
   void Finish();
+  // The game was closed and opened again: nothing on the old screen is there any more.
+  void NewSession();
 
-  int Taps() const { return taps_; }
-  int Clicks() const { return clicks_; }
+  std::int64_t Taps() const { return taps_; }
+  std::int64_t Clicks() const { return clicks_; }
+  const PurchaseLog& Purchases() const { return purchases_; }
+  std::int64_t ShopVisits() const { return visits_; }
   // Presses of the reward button and of the offer's claim button.
   int RewardRequests() const { return rewardRequests_; }
-  const std::vector<Purchase>& Purchases() const { return purchases_; }
   // Whether the screen asked for with --open was open at the end, and when it opened (simulated seconds).
   bool OpenedScreen() const { return opened_; }
   double OpenedAt() const { return openedAt_; }
@@ -104,6 +120,13 @@ class AutoPlayer {
     std::int64_t price = 0;
     std::int32_t levelBefore = 0;
   };
+
+  // What the player knows when it decides (the multiplier is the one it last tapped at).
+  PlayerView View() const;
+  bool WantsVisit() const;
+  std::vector<Offer> Offers() const;
+  void UpdateSavingGoal();
+  double TapRate(double now);
 
   void Tap(engine::InputSystem& input, double now);
   engine::ui::Button* ChooseClick(double now);
@@ -123,8 +146,21 @@ class AutoPlayer {
   bool released_ = false;  // the finger went up in this frame
   engine::Vector2 fingerAt_{};
   double tapCredit_ = 0;
-  int taps_ = 0;
-  int clicks_ = 0;
+  std::int64_t taps_ = 0;
+  std::int64_t clicks_ = 0;
+
+  std::mt19937 rates_;
+  std::int64_t rateSecond_ = -1;  // the simulated second the current rate was drawn for
+  double rate_ = 0;
+  std::int32_t lastMultiplier_ = 1;
+
+  // Shop visits: when the one under way began and how many buy clicks it made; the last one's length.
+  std::int64_t visits_ = 0;
+  double visitStart_ = -1;
+  int visitBuys_ = 0;
+  double visitSeconds_ = kFirstVisitGuess;
+  std::int64_t savingFor_ = -1;
+  bool savingKnown_ = false;
   int rewardRequests_ = 0;
   bool candidateReward_ = false;  // the click being chosen asks for a rewarded ad
   double lastRewardPress_ = -1e9;
@@ -143,7 +179,8 @@ class AutoPlayer {
 
   PendingBuy candidateBuy_;  // the card of the click being chosen
   PendingBuy pendingBuy_;    // the card of the click in flight
-  std::vector<Purchase> purchases_;
+  PurchaseLog purchases_;
+  std::vector<Offer> offers_;
 
   bool opened_ = false;
   bool stopped_ = false;

@@ -26,6 +26,15 @@ void AddRunOptions(CLI::App& app, HeadlessOptions& o) {
     if (cli::ParseNumber(v, 0, kMaxSeconds, o.seconds) && o.seconds > 0) return std::string();
     return "--seconds wants a number of seconds above 0 and at most 1000000, not '" + v + "'";
   });
+  cli::Value(app, "--sessions", "NxLENGTH",
+             "play N sessions of LENGTH (seconds, or with s, m, h: 10x6m), the game closed in\n"
+             "between (nothing is earned while it is closed); instead of --seconds",
+             group, [&o](const std::string& v) {
+               if (ParseSessions(v, o.sessions, o.seconds)) return std::string();
+               return "--sessions wants COUNTxLENGTH, such as 10x6m (lengths in s, m or h; at most 1000000 s in "
+                      "all), not '" +
+                      v + "'";
+             });
   cli::Value(app, "--seed", "K", "seed of the game's random source (default 1; 0 seeds it from the clock)", group,
              [&o](const std::string& v) {
                std::uint64_t seed = 0;
@@ -39,26 +48,31 @@ void AddRunOptions(CLI::App& app, HeadlessOptions& o) {
 // What the automatic player does.
 void AddPlayerOptions(CLI::App& app, HeadlessOptions& o) {
   const std::string group = "Player";
-  cli::Value(app, "--taps-per-second", "N", "how fast the player taps the target, 0 to 30 (default 5)", group,
-             [&o](const std::string& v) {
-               if (cli::ParseNumber(v, 0, kMaxTapsPerSecond, o.tapsPerSecond)) return std::string();
-               return "--taps-per-second wants a number from 0 to 30 (a tap takes two frames), not '" + v + "'";
+  cli::Value(app, "--taps-per-second", "N",
+             "how fast the player taps the target, 0 to 30 (default 5); LOW..HIGH draws each\n"
+             "second's rate from the range with the seed (4..8)",
+             group, [&o](const std::string& v) {
+               if (ParseTapRate(v, o.tapsPerSecond, o.tapsPerSecondMax)) return std::string();
+               return "--taps-per-second wants a number from 0 to 30 (a tap takes two frames) or a range LOW..HIGH, "
+                      "not '" +
+                      v + "'";
              });
-  cli::Value(app, "--buy", "RULE",
-             "cheapest: whenever the cheapest shop item is affordable, open the shop, buy it\n"
-             "and close the shop, following the tutorial's hand (default);\n"
+  auto rule = [&o](const std::string& name) {
+    return [&o, name](const std::string& v) {
+      if (ParseBuyRule(v, o.buy)) return std::string();
+      return name + " wants best-value, cheapest, saver or none, not '" + v + "'";
+    };
+  };
+  cli::Value(app, "--player", "RULE",
+             "how the player buys; all but none follow the tutorial's hand:\n"
+             "best-value: the item that pays its price back soonest at the current tap rate\n"
+             "and multiplier, saving up when that pays off sooner, a few at each visit (default);\n"
+             "cheapest: whenever the cheapest item is affordable, open the shop and buy it;\n"
+             "saver: buys only once the next level's unlock score is reached;\n"
              "none: never buy and ignore the tutorial (its hand stops the taps at the first\n"
              "item's price)",
-             group, [&o](const std::string& v) {
-               if (v == "cheapest") {
-                 o.buy = BuyRule::Cheapest;
-               } else if (v == "none") {
-                 o.buy = BuyRule::None;
-               } else {
-                 return "--buy wants cheapest or none, not '" + v + "'";
-               }
-               return std::string();
-             });
+             group, rule("--player"));
+  cli::Value(app, "--buy", "RULE", "the same as --player", group, rule("--buy"));
   cli::Value(app, "--scene", "NAME", std::string("the scene to run: ") + app::kSceneOptionHelp, group,
              [&o](const std::string& v) {
                if (!app::IsSceneOption(v))
@@ -111,6 +125,8 @@ void AddOutputOptions(CLI::App& app, HeadlessOptions& o) {
                return std::string();
              });
   cli::Text(app, "--report", o.report, "FILE", "write the report as JSON", group);
+  cli::Text(app, "--series", o.series, "FILE",
+            "write the run over time as CSV (score, highest, per click, per second, purchases)", group);
   cli::Size(app, o.width, o.height, "screen size in pixels (default 540x960)", group);
 }
 
@@ -126,6 +142,8 @@ void AddFileOptions(CLI::App& app, HeadlessOptions& o) {
             "read; runs from the same save repeat)",
             group);
   cli::Text(app, "--assets", o.assetDir, "DIR", "read content from DIR", group);
+  cli::Text(app, "--content", o.contentDir, "DIR",
+            "read levels.json, shop.json and scene.json from DIR where it has them", group);
 }
 
 void DefineHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
@@ -148,7 +166,57 @@ const char* const kDescription =
 bool ParseHeadlessOptions(const std::vector<std::string>& args, HeadlessOptions& out, std::string& error) {
   CLI::App app(kDescription, "tapgame --headless");
   DefineHeadlessOptions(app, out);
-  return cli::Parse(app, args, " for --headless (try --headless --help)", error);
+  if (!cli::Parse(app, args, " for --headless (try --headless --help)", error)) return false;
+  if (app.count("--seconds") > 0 && app.count("--sessions") > 0) {
+    error = "--seconds and --sessions exclude each other (the sessions set the play time)";
+    return false;
+  }
+  return true;
+}
+
+bool ParseBuyRule(std::string_view name, BuyRule& out) {
+  for (BuyRule rule : {BuyRule::BestValue, BuyRule::Cheapest, BuyRule::Saver, BuyRule::None})
+    if (name == BuyRuleName(rule)) {
+      out = rule;
+      return true;
+    }
+  return false;
+}
+
+bool ParseTapRate(std::string_view text, double& low, double& high) {
+  const auto dots = text.find("..");
+  if (dots == std::string_view::npos) {
+    if (!cli::ParseNumber(text, 0, kMaxTapsPerSecond, low)) return false;
+    high = -1;
+    return true;
+  }
+  double a = 0, b = 0;
+  if (!cli::ParseNumber(text.substr(0, dots), 0, kMaxTapsPerSecond, a) ||
+      !cli::ParseNumber(text.substr(dots + 2), 0, kMaxTapsPerSecond, b) || b < a)
+    return false;
+  low = a;
+  high = b > a ? b : -1;
+  return true;
+}
+
+bool ParseSessions(std::string_view text, int& count, double& seconds) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos || x == 0) return false;
+  std::uint64_t n = 0;
+  if (!cli::ParseWhole(text.substr(0, x), static_cast<std::uint64_t>(kMaxSessions), n) || n == 0) return false;
+  std::string_view length = text.substr(x + 1);
+  double unit = 1;
+  if (!length.empty() && (length.back() == 's' || length.back() == 'm' || length.back() == 'h')) {
+    unit = length.back() == 'h' ? 3600 : length.back() == 'm' ? 60 : 1;
+    length.remove_suffix(1);
+  }
+  double value = 0;
+  if (!cli::ParseNumber(length, 0, kMaxSeconds, value) || value <= 0) return false;
+  const double total = value * unit * static_cast<double>(n);
+  if (total > kMaxSeconds) return false;
+  count = static_cast<int>(n);
+  seconds = total;
+  return true;
 }
 
 std::string HeadlessUsage() {
@@ -158,7 +226,19 @@ std::string HeadlessUsage() {
   return app.help();
 }
 
-const char* BuyRuleName(BuyRule rule) { return rule == BuyRule::Cheapest ? "cheapest" : "none"; }
+const char* BuyRuleName(BuyRule rule) {
+  switch (rule) {
+    case BuyRule::BestValue:
+      return "best-value";
+    case BuyRule::Cheapest:
+      return "cheapest";
+    case BuyRule::Saver:
+      return "saver";
+    case BuyRule::None:
+      break;
+  }
+  return "none";
+}
 
 const char* OpenScreenName(OpenScreen screen) {
   switch (screen) {

@@ -131,6 +131,13 @@ std::string Seconds(double s) {
 
 std::string Dots(std::int64_t v) { return UIManager::FormatWithDots(v); }
 
+// A name as one CSV field: commas and quotes would split or open a field.
+std::string CsvName(const std::string& name) {
+  std::string out;
+  for (char c : name) out += (c == ',' || c == '"' || c == '\n' || c == '\r') ? ' ' : c;
+  return out;
+}
+
 engine::Json TimeOrNull(double t) { return t >= 0 ? engine::Json(std::round(t * 1000) / 1000) : engine::Json(nullptr); }
 
 }  // namespace
@@ -174,158 +181,265 @@ bool HeadlessRunner::Run(std::string& error) {
   r = HeadlessReport{};
   r.seed = options_.seed;
   r.tapsPerSecond = options_.tapsPerSecond;
+  r.tapsPerSecondMax = options_.tapsPerSecondMax;
+  r.sessions = options_.sessions;
   r.buy = options_.buy;
   r.open = options_.open;
   r.store = options_.dataDir.empty() ? "memory" : options_.dataDir;
   r.startFrom = options_.startFrom;
+  r.contentDir = options_.contentDir;
   r.reportFile = options_.report;
+  r.rewards.rewards = options_.rewards;
+  r.rewards.ads = options_.ads;
 
   const bool fileStore = !options_.dataDir.empty();
   const bool fromSave = fileStore || !options_.startFrom.empty();
-  engine::EngineOptions engineOptions;
-  if (fileStore) {
-    engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(fs::path(options_.dataDir));
-  } else if (!options_.startFrom.empty()) {
+  // The in-memory store lives across sessions, as the device's storage would.
+  engine::PrefMap memory;
+  if (!fileStore && !options_.startFrom.empty()) {
     engine::FilePrefsBackend save(fs::path(options_.startFrom), "prefs.txt", std::make_shared<ReadOnlyFileOps>());
-    engineOptions.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(save.Load());
+    memory = save.Load();
   }
-  auto clock = std::make_unique<engine::ManualClock>();
+  engine::DateTime utc = kFixedStart;
+  std::int64_t utcOffset = 0;
   if (fileStore) {
     engine::SystemClock system;
-    clock->SetOffsetSeconds(system.UtcOffsetSeconds(system.UtcNowTicks()));
-    clock->SetUtc(system.UtcNow());
-  } else {
-    clock->SetUtc(kFixedStart);
+    utcOffset = system.UtcOffsetSeconds(system.UtcNowTicks());
+    utc = system.UtcNow();
   }
-  engine::ManualClock* wallClock = clock.get();
-  engineOptions.clock = std::move(clock);
-  engineOptions.seed = options_.seed;
-  engineOptions.assetDir = options_.assetDir;
-  engine::Engine engine(std::move(engineOptions));
-  engine::Screen::SetSize(options_.width, options_.height);
-  auto audio = std::make_unique<SilentAudioBackend>();
-  SilentAudioBackend* sound = audio.get();
-  engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
 
-  // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
-  badInput_ = true;
-  if (!app::RegisterGame(engine, &error) || !app::ApplyAdsRules(options_.ads, error)) return false;
-  badInput_ = false;
-  // Nobody is there to press a test ad's close button: it closes itself once it may.
-  sdk::FullScreenOverlay::Current().SetAutoClose(true);
-  r.rewards.rewards = options_.rewards;
-  r.rewards.ads = options_.ads;
-  if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
-  auto content = app::LoadGameContent(engine.AssetDir(), &error);
-  if (!content) return false;
-  std::int64_t cheapest = -1;
-  for (const auto& item : content->shop.items)
-    if (cheapest < 0 || item.cost < cheapest) cheapest = item.cost;
-
-  r.tutorialDoneBefore = engine.GetPrefs().GetInt(TutorialManager::TUTORIAL_DONE_KEY, 0) == 1;
-  if (!app::StartScene(engine, options_.scene)) {
-    error = "the scene '" + options_.scene + "' is not registered";
-    return false;
+  std::ofstream series;
+  if (!options_.series.empty()) {
+    series.open(options_.series, std::ios::binary | std::ios::trunc);
+    if (!series) {
+      error = "cannot write the series '" + options_.series + "'";
+      return false;
+    }
   }
   // The demo has no target and no HUD: nobody plays, it only runs.
   const bool playing = options_.scene == "game";
-
   const double dt = 1.0 / kFramesPerSecond;
   const auto frames = std::max<std::int64_t>(1, std::llround(options_.seconds * kFramesPerSecond));
-  AutoPlayer::Settings play;
-  play.tapsPerSecond = options_.tapsPerSecond;
-  play.buy = options_.buy;
-  play.open = options_.open;
-  play.openAt = std::max(0.0, static_cast<double>(frames) * dt - 1.0);
-  play.cheapestPrice = cheapest;
-  play.rewards = options_.rewards;
-  AutoPlayer player(play);
+  const int sessions = std::max(1, options_.sessions);
+  const std::int64_t framesPerSession = std::max<std::int64_t>(1, frames / sessions);
+  // Samples for the series: about a thousand rows whatever the length, never closer than a second.
+  const std::int64_t sampleEvery =
+      std::max<std::int64_t>(kFramesPerSecond, (frames / 1000 / kFramesPerSecond) * kFramesPerSecond);
 
-  // Levels already reached when the run starts were reached before it. The list is walked only when the highest
-  // score passes the lowest unlock score not reached yet.
+  std::unique_ptr<AutoPlayer> player;
   std::vector<bool> reached;
   std::int64_t nextUnlock = 0;
-  auto watchLevels = [&](double now) {
-    GameManager* game = GameManager::Instance.Get();
-    if (!game || !game->targetLevelConfig || game->maxScoreReached < nextUnlock) return;
-    const auto& levels = game->targetLevelConfig->levels;
-    reached.resize(levels.size(), false);
-    nextUnlock = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-      if (reached[i]) continue;
-      if (game->maxScoreReached < levels[i].unlockScore) {
-        nextUnlock = std::min(nextUnlock, levels[i].unlockScore);
-        continue;
-      }
-      reached[i] = true;
-      r.levels.push_back({static_cast<std::int32_t>(i), levels[i].level, levels[i].unlockScore, now});
-    }
-  };
-  watchLevels(fromSave ? -1.0 : 0.0);
-  r.rewards.specialSkinBefore = SpecialSkinOwned();
+  std::vector<std::int32_t> itemIds;
+  bool ok = true;
+  std::int64_t frame = 0;
+  double wall = 0;
+  int effects = 0;
 
-  // Nobody sees the frames of a headless run but the last: only that one builds the draw list.
-  auto& draw = engine.System<engine::DrawSystem>();
-  std::int64_t seenEvents = 0;  // analytics events already tallied
-  const auto wallStart = std::chrono::steady_clock::now();
-  for (std::int64_t f = 0; f < frames; ++f) {
-    const double now = static_cast<double>(f) * dt;
-    draw.SetListEnabled(f + 1 >= frames);
-    if (playing) player.BeforeFrame(engine, now, dt);
-    engine.Tick(dt);
-    wallClock->AdvanceSeconds(dt);
-    const double end = static_cast<double>(f + 1) * dt;
-    if (playing) player.AfterFrame(end);
-    TallyImpressions(r, seenEvents);
-    watchLevels(end);
-    if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
-      r.rewards.specialSkinAt = end;
-    if (r.tutorialDoneAt < 0 && !r.tutorialDoneBefore)
-      if (TutorialManager* t = TutorialManager::Instance.Get(); t && t->currentStep == TutorialManager::Step::Done)
-        r.tutorialDoneAt = end;
+  for (int session = 0; session < sessions; ++session) {
+    const std::int64_t sessionEnd = session + 1 == sessions ? frames : frame + framesPerSession;
+    const bool lastSession = session + 1 == sessions;
+    engine::EngineOptions engineOptions;
+    if (fileStore)
+      engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(fs::path(options_.dataDir));
+    else
+      engineOptions.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(memory);
+    auto clock = std::make_unique<engine::ManualClock>();
+    clock->SetOffsetSeconds(utcOffset);
+    clock->SetUtc(utc);
+    engine::ManualClock* wallClock = clock.get();
+    engineOptions.clock = std::move(clock);
+    // Each launch draws its own random numbers, but from the run's seed, so runs repeat.
+    engineOptions.seed = options_.seed == 0 ? 0 : options_.seed + static_cast<std::uint32_t>(session) * 7919u;
+    engineOptions.assetDir = options_.assetDir;
+    engine::Engine engine(std::move(engineOptions));
+    engine::Screen::SetSize(options_.width, options_.height);
+    auto audio = std::make_unique<SilentAudioBackend>();
+    SilentAudioBackend* sound = audio.get();
+    engine.System<engine::AudioSystem>().SetBackend(std::move(audio));
+
+    // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
+    badInput_ = true;
+    if (!app::RegisterGame(engine, &error, options_.contentDir) || !app::ApplyAdsRules(options_.ads, error)) return false;
+    badInput_ = false;
+    // Nobody is there to press a test ad's close button: it closes itself once it may.
+    sdk::FullScreenOverlay::Current().SetAutoClose(true);
+    if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
+    if (!player) {
+      auto content = app::LoadGameContent(engine.AssetDir(), &error, options_.contentDir);
+      if (!content) return false;
+      AutoPlayer::Settings play;
+      play.tapsPerSecond = options_.tapsPerSecond;
+      play.tapsPerSecondMax = options_.tapsPerSecondMax;
+      play.seed = options_.seed;
+      play.buy = options_.buy;
+      play.open = options_.open;
+      play.openAt = std::max(0.0, static_cast<double>(frames) * dt - 1.0);
+      play.rewards = options_.rewards;
+      for (const auto& item : content->shop.items) {
+        play.catalogue.push_back({item.id, item.itemname, {item.cost, item.value, item.perSecond}});
+        itemIds.push_back(item.id);
+      }
+      for (const auto& level : content->levels.levels) play.unlockScores.push_back(level.unlockScore);
+      player = std::make_unique<AutoPlayer>(std::move(play));
+      r.tutorialDoneBefore = engine.GetPrefs().GetInt(TutorialManager::TUTORIAL_DONE_KEY, 0) == 1;
+      if (series) {
+        series << "time,score,highestScore,scorePerClick,scorePerSecond,multiplier,taps,purchases";
+        for (const auto& item : content->shop.items) series << ",bought " << item.id << " " << CsvName(item.itemname);
+        series << "\n";
+      }
+    } else {
+      player->NewSession();
+    }
+    if (!app::StartScene(engine, options_.scene)) {
+      error = "the scene '" + options_.scene + "' is not registered";
+      return false;
+    }
+
+    // Levels already reached when the run starts were reached before it. The list is walked only when the highest
+    // score passes the lowest unlock score not reached yet.
+    auto watchLevels = [&](double now) {
+      GameManager* game = GameManager::Instance.Get();
+      if (!game || !game->targetLevelConfig || game->maxScoreReached < nextUnlock) return;
+      const auto& levels = game->targetLevelConfig->levels;
+      reached.resize(levels.size(), false);
+      nextUnlock = std::numeric_limits<std::int64_t>::max();
+      for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (reached[i]) continue;
+        if (game->maxScoreReached < levels[i].unlockScore) {
+          nextUnlock = std::min(nextUnlock, levels[i].unlockScore);
+          continue;
+        }
+        reached[i] = true;
+        r.levels.push_back({static_cast<std::int32_t>(i), levels[i].level, levels[i].unlockScore, now});
+      }
+    };
+    auto sample = [&](double now) {
+      GameManager* game = GameManager::Instance.Get();
+      if (!series || !game) return;
+      const PowerSliderController* slider = PowerSliderController::Instance.Get();
+      char line[256];
+      std::snprintf(line, sizeof line, "%.3f,%lld,%lld,%lld,%lld,%d,%lld,%lld", now,
+                    static_cast<long long>(game->score), static_cast<long long>(game->maxScoreReached),
+                    static_cast<long long>(game->clickPower), static_cast<long long>(game->scorePerSecond),
+                    slider ? slider->CurrentMultiplier() : 1, static_cast<long long>(player->Taps()),
+                    static_cast<long long>(player->Purchases().Count()));
+      series << line;
+      for (std::int32_t id : itemIds) series << ',' << player->Purchases().CountOf(id);
+      series << '\n';
+    };
+    if (session == 0) {
+      watchLevels(fromSave ? -1.0 : 0.0);
+      sample(0);
+      r.rewards.specialSkinBefore = SpecialSkinOwned();
+    }
+
+    // Nobody sees the frames of a headless run but the last: only that one builds the draw list.
+    auto& draw = engine.System<engine::DrawSystem>();
+    std::int64_t seenEvents = 0;  // this launch's analytics events already tallied
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (; frame < sessionEnd; ++frame) {
+      const double now = static_cast<double>(frame) * dt;
+      draw.SetListEnabled(frame + 1 >= frames);
+      if (playing) player->BeforeFrame(engine, now, dt);
+      engine.Tick(dt);
+      wallClock->AdvanceSeconds(dt);
+      const double end = static_cast<double>(frame + 1) * dt;
+      if (playing) player->AfterFrame(end);
+      TallyImpressions(r, seenEvents);
+      watchLevels(end);
+      if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
+        r.rewards.specialSkinAt = end;
+      if (r.tutorialDoneAt < 0 && !r.tutorialDoneBefore)
+        if (TutorialManager* t = TutorialManager::Instance.Get(); t && t->currentStep == TutorialManager::Step::Done)
+          r.tutorialDoneAt = end;
+      if ((frame + 1) % sampleEvery == 0 || frame + 1 == frames) sample(end);
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    effects += sound->Effects();
+    utc = wallClock->UtcNow();
+    // Each launch has its own ad clients: their counts add up over the sessions.
+    {
+      RewardReport session;
+      CollectRewards(session, player->RewardRequests());
+      r.rewards.shown += session.shown;
+      r.rewards.failed += session.failed;
+      r.rewards.noFill += session.noFill;
+      r.rewards.closed += session.closed;
+      r.rewards.autoClickTaps += session.autoClickTaps;
+      for (const auto& n : session.networks) {
+        auto it = std::find_if(r.rewards.networks.begin(), r.rewards.networks.end(),
+                               [&](const NetworkRevenue& x) { return x.network == n.network; });
+        if (it == r.rewards.networks.end()) {
+          r.rewards.networks.push_back(n);
+        } else {
+          it->impressions += n.impressions;
+          it->revenue += n.revenue;
+        }
+      }
+    }
+
+    // The same for the native ads: what is live counts at the end of the run, the most live at any time.
+    {
+      const auto& natives = sdk::NativeAdService::Current().Counters();
+      NativeAdsFigures& n = r.nativeAds;
+      n.loaded += natives.loaded;
+      n.destroyed += natives.destroyed;
+      n.leaked += natives.leaked;
+      n.impressions += natives.impressions;
+      n.liveAtEnd = natives.Live();
+      n.maxLive = std::max(n.maxLive, natives.maxLive);
+      if (auto* manager = Orvane::Google::NativeAds::OrvaneNativeAdsManager::Instance.Get())
+        n.shown += manager->fillCount;
+    }
+
+    if (lastSession) {
+      player->Finish();
+      r.tutorialPresent = static_cast<bool>(TutorialManager::Instance);
+      if (GameManager* game = GameManager::Instance.Get()) {
+        r.score = game->score;
+        r.highestScore = game->maxScoreReached;
+        r.scorePerClick = game->clickPower;
+        r.scorePerSecond = game->scorePerSecond;
+      }
+      if (PowerSliderController* slider = PowerSliderController::Instance.Get())
+        r.multiplier = slider->CurrentMultiplier();
+      if (!options_.screenshot.empty()) {
+        std::string why;
+        if (WriteScreenshot(engine, options_.screenshot, options_.width, options_.height, why)) {
+          r.screenshot = options_.screenshot;
+        } else {
+          error = why;
+          ok = false;
+        }
+      }
+    }
+    // A session ends as a closed game does: the quit notification, then whatever is unsaved reaches storage.
+    engine.SendAppQuit();
+    if (engine.GetPrefs().HasUnsavedChanges() && !engine.GetPrefs().Save() && ok) {
+      error = "cannot save the game in '" + options_.dataDir + "'";
+      ok = false;
+    }
+    if (!fileStore) memory = engine.GetPrefs().Values();
   }
-  r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  r.wallSeconds = wall;
   r.frames = frames;
   r.simulatedSeconds = static_cast<double>(frames) * dt;
-  player.Finish();
-
-  r.taps = player.Taps();
-  r.clicks = player.Clicks();
-  r.purchases = player.Purchases();
-  r.openedAt = player.OpenedScreen() ? player.OpenedAt() : -1;
-  r.openProblem = player.OpenProblem();
-  r.tutorialPresent = static_cast<bool>(TutorialManager::Instance);
-  r.soundEffects = sound->Effects();
-  CollectRewards(r.rewards, player.RewardRequests());
-  const auto& natives = sdk::NativeAdService::Current().Counters();
-  r.nativeAds = {natives.loaded,     0, natives.destroyed, natives.leaked, natives.Live(), natives.maxLive,
-                 natives.impressions};
-  if (auto* manager = Orvane::Google::NativeAds::OrvaneNativeAdsManager::Instance.Get())
-    r.nativeAds.shown = manager->fillCount;
-  if (GameManager* game = GameManager::Instance.Get()) {
-    r.score = game->score;
-    r.highestScore = game->maxScoreReached;
-    r.scorePerClick = game->clickPower;
-    r.scorePerSecond = game->scorePerSecond;
-  }
-  if (PowerSliderController* slider = PowerSliderController::Instance.Get()) r.multiplier = slider->CurrentMultiplier();
-
-  bool ok = true;
-  if (!options_.screenshot.empty()) {
-    std::string why;
-    if (WriteScreenshot(engine, options_.screenshot, options_.width, options_.height, why)) {
-      r.screenshot = options_.screenshot;
-    } else {
-      error = why;
+  r.taps = player->Taps();
+  r.clicks = player->Clicks();
+  r.shopVisits = player->ShopVisits();
+  r.purchases = player->Purchases();
+  r.openedAt = player->OpenedScreen() ? player->OpenedAt() : -1;
+  r.openProblem = player->OpenProblem();
+  r.soundEffects = effects;
+  r.rewards.requested = player->RewardRequests();
+  if (series) {
+    series.close();
+    if (!series && ok) {
+      error = "cannot write the series '" + options_.series + "'";
       ok = false;
     }
   }
-  // The run ends as a closed game does: the quit notification, then whatever is unsaved reaches storage.
-  engine.SendAppQuit();
-  if (engine.GetPrefs().HasUnsavedChanges() && !engine.GetPrefs().Save() && ok) {
-    error = "cannot save the game in '" + options_.dataDir + "'";
-    ok = false;
-  }
+
   if (!options_.report.empty()) {
     std::string why;
     if (!WriteText(options_.report, ReportJsonText(r), why) && ok) {
@@ -349,9 +463,21 @@ std::string ReportText(const HeadlessReport& r) {
   const std::string store = r.store != "memory"   ? "save file in " + r.store
                             : r.startFrom.empty() ? "fresh, in memory"
                                                   : "in memory, a copy of the save in " + r.startFrom;
-  std::snprintf(line, sizeof line, "store: %s; seed %u; player: %g taps per second, buys %s; %d taps, %d clicks\n",
-                store.c_str(), r.seed, r.tapsPerSecond, BuyRuleName(r.buy), r.taps, r.clicks);
+  char taps[64];
+  if (r.tapsPerSecondMax > r.tapsPerSecond)
+    std::snprintf(taps, sizeof taps, "%g..%g", r.tapsPerSecond, r.tapsPerSecondMax);
+  else
+    std::snprintf(taps, sizeof taps, "%g", r.tapsPerSecond);
+  std::snprintf(line, sizeof line, "store: %s; seed %u; player: %s taps per second, buys %s; %lld taps, %lld clicks\n",
+                store.c_str(), r.seed, taps, BuyRuleName(r.buy), static_cast<long long>(r.taps),
+                static_cast<long long>(r.clicks));
   out += line;
+  if (r.sessions > 1) {
+    std::snprintf(line, sizeof line, "sessions: %d of %.1f s, the game closed in between\n", r.sessions,
+                  r.simulatedSeconds / r.sessions);
+    out += line;
+  }
+  if (!r.contentDir.empty()) out += "content: " + r.contentDir + " (where it has levels.json, shop.json, scene.json)\n";
   out += "score " + Dots(r.score) + ", highest " + Dots(r.highestScore) + ", per click " + Dots(r.scorePerClick) +
          ", per second " + Dots(r.scorePerSecond) + ", multiplier x" + std::to_string(r.multiplier) + "\n";
   out += "levels reached:";
@@ -360,16 +486,27 @@ std::string ReportText(const HeadlessReport& r) {
            (&l == &r.levels.back() ? "" : ",");
   if (r.levels.empty()) out += " none";
   out += "\n";
-  constexpr std::size_t kListed = 10;
-  out += "purchases: " + std::to_string(r.purchases.size());
-  for (std::size_t i = 0; i < r.purchases.size() && i < kListed; ++i) {
-    const Purchase& p = r.purchases[i];
-    out += (i == 0 ? ": " : "; ") + Seconds(p.time) + " " + p.name + " for " + Dots(p.price);
-  }
-  if (r.purchases.size() > kListed)
-    out += "; ... " + std::to_string(r.purchases.size() - kListed) + " more" +
-           (r.reportFile.empty() ? "" : " (all in the report)");
+  const PurchaseLog& log = r.purchases;
+  out += "purchases: " + std::to_string(log.Count()) + " in " + std::to_string(r.shopVisits) + " shop visits";
+  for (const ItemTally& t : log.Items())
+    out += (&t == &log.Items().front() ? ": " : ", ") + std::to_string(t.count) + " " + t.name;
   out += "\n";
+  if (!log.Empty()) {
+    out += "  first:";
+    for (std::size_t i = 0; i < log.First().size(); ++i) {
+      const Purchase& p = log.First()[i];
+      out += (i == 0 ? " " : "; ") + Seconds(p.time) + " " + p.name + " for " + Dots(p.price);
+    }
+    out += "\n";
+  }
+  if (!log.Last().empty()) {
+    out += "  last:";
+    for (std::size_t i = 0; i < log.Last().size(); ++i) {
+      const Purchase& p = log.Last()[i];
+      out += (i == 0 ? " " : "; ") + Seconds(p.time) + " " + p.name + " for " + Dots(p.price);
+    }
+    out += "\n";
+  }
   if (!r.tutorialPresent)
     out += "tutorial: none in this build\n";
   else if (r.tutorialDoneBefore)
@@ -411,10 +548,14 @@ engine::Json ReportJson(const HeadlessReport& r) {
   j["seed"] = r.seed;
   j["store"] = r.store;
   if (!r.startFrom.empty()) j["startFrom"] = r.startFrom;
+  if (!r.contentDir.empty()) j["content"] = r.contentDir;
   j["tapsPerSecond"] = r.tapsPerSecond;
+  if (r.tapsPerSecondMax > r.tapsPerSecond) j["tapsPerSecondMax"] = r.tapsPerSecondMax;
+  j["sessions"] = r.sessions;
   j["buy"] = BuyRuleName(r.buy);
   j["taps"] = r.taps;
   j["clicks"] = r.clicks;
+  j["shopVisits"] = r.shopVisits;
   j["score"] = r.score;
   j["highestScore"] = r.highestScore;
   j["scorePerClick"] = r.scorePerClick;
@@ -424,9 +565,23 @@ engine::Json ReportJson(const HeadlessReport& r) {
   for (const auto& l : r.levels)
     j["levels"].push_back(
         {{"index", l.index}, {"level", l.level}, {"unlockScore", l.unlockScore}, {"time", TimeOrNull(l.time)}});
-  j["purchases"] = engine::Json::array();
-  for (const auto& p : r.purchases)
-    j["purchases"].push_back({{"time", TimeOrNull(p.time)}, {"id", p.id}, {"item", p.name}, {"price", p.price}});
+  // Counts per item and the purchases at both ends: a long run buys too often to list every purchase.
+  auto purchase = [](const Purchase& p) {
+    return engine::Json{{"time", TimeOrNull(p.time)}, {"id", p.id}, {"item", p.name}, {"price", p.price}};
+  };
+  j["purchaseCount"] = r.purchases.Count();
+  j["purchasesByItem"] = engine::Json::array();
+  for (const ItemTally& t : r.purchases.Items())
+    j["purchasesByItem"].push_back({{"id", t.id},
+                                    {"item", t.name},
+                                    {"count", t.count},
+                                    {"spent", t.spent},
+                                    {"firstAt", TimeOrNull(t.firstAt)},
+                                    {"lastAt", TimeOrNull(t.lastAt)}});
+  j["firstPurchases"] = engine::Json::array();
+  for (const auto& p : r.purchases.First()) j["firstPurchases"].push_back(purchase(p));
+  j["lastPurchases"] = engine::Json::array();
+  for (const auto& p : r.purchases.Last()) j["lastPurchases"].push_back(purchase(p));
   j["tutorial"] = {{"present", r.tutorialPresent},
                    {"finishedBefore", r.tutorialDoneBefore},
                    {"finishedAt", TimeOrNull(r.tutorialDoneAt)}};
@@ -476,6 +631,17 @@ bool CheckOutputs(const HeadlessOptions& options, std::string& error) {
     if (!folderOk(options.screenshot, "--screenshot")) return false;
   }
   if (!options.report.empty() && !folderOk(options.report, "--report")) return false;
+  if (!options.series.empty() && !folderOk(options.series, "--series")) return false;
+  if (!options.contentDir.empty()) {
+    std::error_code ec;
+    bool any = false;
+    for (const char* file : {"levels.json", "shop.json", "scene.json"})
+      any = any || fs::is_regular_file(fs::path(options.contentDir) / file, ec);
+    if (!any) {
+      error = "--content: '" + options.contentDir + "' holds none of levels.json, shop.json, scene.json";
+      return false;
+    }
+  }
   if (!options.dataDir.empty() && !options.startFrom.empty()) {
     error = "--data-dir and --start-from exclude each other (play on a save, or on a copy of one)";
     return false;

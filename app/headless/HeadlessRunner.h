@@ -15,6 +15,7 @@
 #include "app/headless/AutoPlayer.h"
 #include "app/headless/HeadlessOptions.h"
 #include "app/headless/RewardReport.h"
+#include "app/headless/PurchaseLog.h"
 #include "engine/Json.h"
 
 namespace headless {
@@ -53,10 +54,15 @@ struct HeadlessReport {
   std::string store;      // "memory" or the save file's folder
   std::string startFrom;  // the save the in-memory store was copied from (empty: a fresh one)
 
+  std::string contentDir;  // where levels, shop and scene came from instead of the assets (empty: the assets)
+
   double tapsPerSecond = 0;
-  BuyRule buy = BuyRule::Cheapest;
-  int taps = 0;
-  int clicks = 0;  // UI clicks
+  double tapsPerSecondMax = -1;  // above tapsPerSecond: the range each second's rate was drawn from
+  int sessions = 1;
+  BuyRule buy = BuyRule::BestValue;
+  std::int64_t taps = 0;
+  std::int64_t clicks = 0;      // UI clicks
+  std::int64_t shopVisits = 0;  // the shop opened through its HUD button
 
   std::int64_t score = 0;
   std::int64_t highestScore = 0;
@@ -64,7 +70,7 @@ struct HeadlessReport {
   std::int64_t scorePerSecond = 0;
   std::int32_t multiplier = 1;  // at the end
   std::vector<LevelReached> levels;
-  std::vector<Purchase> purchases;
+  PurchaseLog purchases;
 
   bool tutorialPresent = false;
   bool tutorialDoneBefore = false;  // finished in an earlier run (a save file)

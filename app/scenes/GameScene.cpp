@@ -121,13 +121,13 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
 
 }  // namespace
 
-bool RegisterGame(engine::Engine& engine, std::string* error) {
+bool RegisterGame(engine::Engine& engine, std::string* error, const std::string& contentDir) {
   // Sprites and clips are looked up in the current engine; registering into another one would mix two games.
   if (engine::Engine::CurrentOrNull() != &engine) {
     if (error) *error = "RegisterGame: the engine given is not the current engine";
     return false;
   }
-  auto content = LoadGameContent(engine.AssetDir(), error);
+  auto content = LoadGameContent(engine.AssetDir(), error, contentDir);
   if (!content) return false;
   auto sdkSimulation = LoadSdkSimulation(engine.AssetDir(), error);
   if (!sdkSimulation) return false;

@@ -10,8 +10,8 @@ namespace app {
 
 // Loads and checks the content (the SDK stand-ins' simulation too, handed to them), registers the effect templates and
 // the scene "Game". `engine` must be the current engine. On faulty content: false, one line in `error` naming the file,
-// the field and the problem, and nothing is registered. The caller reports the line.
-bool RegisterGame(engine::Engine& engine, std::string* error);
+// the field and the problem, and nothing is registered. The caller reports the line. `contentDir`: see LoadGameContent.
+bool RegisterGame(engine::Engine& engine, std::string* error, const std::string& contentDir = {});
 
 // Loads the scene "Game" (at once outside a frame, at the frame's end inside one). False when it is not registered.
 bool StartGame(engine::Engine& engine);

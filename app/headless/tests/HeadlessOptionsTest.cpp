@@ -15,9 +15,27 @@ namespace {
 TEST(HeadlessOptionsTest, ReadsEverySwitch) {
   HeadlessOptions o;
   std::string error;
-  ASSERT_TRUE(ParseHeadlessOptions({"--seconds", "600", "--taps-per-second=12.5", "--seed", "4294967295", "--buy",
-                                    "none", "--open=skins", "--screenshot", "shot.PNG", "--report=r.json", "--data-dir",
-                                    "/tmp/d", "--assets", "/a", "--size", "720x1280", "--start-from=/s"},
+  ASSERT_TRUE(ParseHeadlessOptions({"--seconds",
+                                    "600",
+                                    "--taps-per-second=12.5",
+                                    "--seed",
+                                    "4294967295",
+                                    "--buy",
+                                    "none",
+                                    "--open=skins",
+                                    "--screenshot",
+                                    "shot.PNG",
+                                    "--report=r.json",
+                                    "--data-dir",
+                                    "/tmp/d",
+                                    "--assets",
+                                    "/a",
+                                    "--size",
+                                    "720x1280",
+                                    "--start-from=/s",
+                                    "--series",
+                                    "s.csv",
+                                    "--content=/c"},
                                    o, error))
       << error;
   EXPECT_DOUBLE_EQ(o.seconds, 600);
@@ -30,6 +48,8 @@ TEST(HeadlessOptionsTest, ReadsEverySwitch) {
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.assetDir, "/a");
   EXPECT_EQ(o.startFrom, "/s");
+  EXPECT_EQ(o.series, "s.csv");
+  EXPECT_EQ(o.contentDir, "/c");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
   EXPECT_FALSE(o.help);
@@ -39,9 +59,40 @@ TEST(HeadlessOptionsTest, ReadsEverySwitch) {
   EXPECT_DOUBLE_EQ(d.seconds, 60);
   EXPECT_DOUBLE_EQ(d.tapsPerSecond, 5);
   EXPECT_EQ(d.seed, 1u);
-  EXPECT_EQ(d.buy, BuyRule::Cheapest);
+  EXPECT_EQ(d.buy, BuyRule::BestValue);
+  EXPECT_EQ(d.sessions, 1);
+  EXPECT_LT(d.tapsPerSecondMax, d.tapsPerSecond);  // a fixed rate
   EXPECT_EQ(d.open, OpenScreen::None);
   EXPECT_TRUE(d.dataDir.empty());  // a fresh store in memory
+}
+
+TEST(HeadlessOptionsTest, ReadsPlayersTapRangesAndSessions) {
+  struct Case {
+    std::vector<std::string> args;
+    BuyRule buy;
+    double low, high, seconds;
+    int sessions;
+  };
+  const Case cases[] = {
+      {{"--player", "saver"}, BuyRule::Saver, 5, -1, 60, 1},
+      {{"--buy=best-value"}, BuyRule::BestValue, 5, -1, 60, 1},
+      {{"--player", "cheapest", "--taps-per-second", "4..8"}, BuyRule::Cheapest, 4, 8, 60, 1},
+      {{"--taps-per-second", "6..6"}, BuyRule::BestValue, 6, -1, 60, 1},  // an empty range is a fixed rate
+      {{"--sessions", "10x6m"}, BuyRule::BestValue, 5, -1, 3600, 10},
+      {{"--sessions", "3x1.5h"}, BuyRule::BestValue, 5, -1, 16200, 3},
+      {{"--sessions", "2x30"}, BuyRule::BestValue, 5, -1, 60, 2},
+      {{"--sessions", "4x20s", "--player", "none"}, BuyRule::None, 5, -1, 80, 4},
+  };
+  for (const Case& k : cases) {
+    HeadlessOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseHeadlessOptions(k.args, o, error)) << k.args[0] << ": " << error;
+    EXPECT_EQ(o.buy, k.buy) << k.args[0];
+    EXPECT_DOUBLE_EQ(o.tapsPerSecond, k.low) << k.args[0];
+    EXPECT_DOUBLE_EQ(o.tapsPerSecondMax, k.high) << k.args[0];
+    EXPECT_DOUBLE_EQ(o.seconds, k.seconds) << k.args[0];
+    EXPECT_EQ(o.sessions, k.sessions) << k.args[0];
+  }
 }
 
 TEST(HeadlessOptionsTest, KeepsWhatItIsNotGiven) {
@@ -62,8 +113,9 @@ TEST(HeadlessOptionsTest, HelpNamesEverySwitch) {
   ASSERT_TRUE(ParseHeadlessOptions({"--help"}, o, error));
   EXPECT_TRUE(o.help);
   const std::string usage = HeadlessUsage();
-  for (const char* flag : {"--seconds", "--taps-per-second", "--seed", "--buy", "--open", "--screenshot", "--report",
-                           "--data-dir", "--start-from", "--assets", "--size", "--help"})
+  for (const char* flag :
+       {"--seconds", "--taps-per-second", "--sessions", "--seed", "--player", "--buy", "--open", "--screenshot",
+        "--report", "--series", "--content", "--data-dir", "--start-from", "--assets", "--size", "--help"})
     EXPECT_NE(usage.find(flag), std::string::npos) << flag;
   testing::internal::CaptureStdout();
   EXPECT_EQ(RunHeadless({"--help"}), 0);
@@ -91,7 +143,19 @@ TEST(HeadlessOptionsTest, FaultsAreOneLineAndStatusTwo) {
       {{"--seed", "-1"}, "'-1'"},
       {{"--seed", "4294967296"}, "'4294967296'"},
       {{"--seed", "1.5"}, "'1.5'"},
-      {{"--buy", "all"}, "cheapest or none"},
+      {{"--buy", "all"}, "best-value, cheapest, saver or none"},
+      {{"--player", "smart"}, "best-value, cheapest, saver or none"},
+      {{"--taps-per-second", "8..4"}, "LOW..HIGH"},
+      {{"--taps-per-second", "4..31"}, "LOW..HIGH"},
+      {{"--taps-per-second", "4.."}, "LOW..HIGH"},
+      {{"--sessions", "10"}, "COUNTxLENGTH"},
+      {{"--sessions", "0x6m"}, "COUNTxLENGTH"},
+      {{"--sessions", "10x0"}, "COUNTxLENGTH"},
+      {{"--sessions", "10x6d"}, "COUNTxLENGTH"},
+      {{"--sessions", "1000x1000h"}, "COUNTxLENGTH"},
+      {{"--sessions", "2x1m", "--seconds", "5"}, "exclude each other"},
+      {{"--series", "/no/such/folder/s.csv"}, "'/no/such/folder' does not exist"},
+      {{"--content", "/tmp/no-such-content-folder"}, "holds none of"},
       {{"--buy"}, "--buy needs a value"},
       {{"--open", "ads"}, "shop, skins or settings"},
       {{"--screenshot", "shot.jpg"}, "ending in .png"},

@@ -64,6 +64,7 @@ TEST(HeadlessRunTest, TwentySecondsOfPlayScoreBuyAndLeaveAReportAndAPicture) {
   TempFolder dir;
   HeadlessOptions o;
   o.seconds = 20;
+  o.buy = BuyRule::Cheapest;
   o.screenshot = dir.File("last.png");
   o.report = dir.File("report.json");
   const HeadlessReport r = Play(o);
@@ -74,12 +75,12 @@ TEST(HeadlessRunTest, TwentySecondsOfPlayScoreBuyAndLeaveAReportAndAPicture) {
   EXPECT_GE(r.highestScore, r.score);
   // The tutorial leads the first purchase, the cheapest item, through real clicks on the HUD, the card and the
   // close button; only then is it finished.
-  ASSERT_FALSE(r.purchases.empty());
-  EXPECT_EQ(r.purchases.front().id, 1);
-  EXPECT_EQ(r.purchases.front().price, 75);
+  ASSERT_FALSE(r.purchases.Empty());
+  EXPECT_EQ(r.purchases.First().front().id, 1);
+  EXPECT_EQ(r.purchases.First().front().price, 75);
   EXPECT_TRUE(r.tutorialPresent);
-  EXPECT_GT(r.tutorialDoneAt, r.purchases.front().time);
-  EXPECT_EQ(r.scorePerClick, 1 + static_cast<std::int64_t>(r.purchases.size()));  // Strong Finger: +1 per tap each
+  EXPECT_GT(r.tutorialDoneAt, r.purchases.First().front().time);
+  EXPECT_EQ(r.scorePerClick, 1 + r.purchases.Count());  // Strong Finger: +1 per tap each
   ASSERT_FALSE(r.levels.empty());
   EXPECT_EQ(r.levels.front().time, 0);
 
@@ -89,8 +90,8 @@ TEST(HeadlessRunTest, TwentySecondsOfPlayScoreBuyAndLeaveAReportAndAPicture) {
   auto json = engine::ParseJson(text.str());
   ASSERT_TRUE(json) << text.str();
   EXPECT_GT((*json)["score"].get<std::int64_t>() + (*json)["highestScore"].get<std::int64_t>(), 0);
-  EXPECT_EQ((*json)["purchases"].size(), r.purchases.size());
-  EXPECT_EQ((*json)["purchases"][0]["item"], "Strong Finger");
+  EXPECT_EQ((*json)["purchaseCount"].get<std::int64_t>(), r.purchases.Count());
+  EXPECT_EQ((*json)["firstPurchases"][0]["item"], "Strong Finger");
   EXPECT_EQ((*json)["tutorial"]["finishedAt"].get<double>(), std::round(r.tutorialDoneAt * 1000) / 1000);
 
   // The game's art, texts and HUD: far more than a cleared screen's one colour.
@@ -106,8 +107,10 @@ TEST(HeadlessRunTest, RunsWithTheSameOptionsRepeat) {
   EXPECT_EQ(a.score, b.score);
   EXPECT_EQ(a.taps, b.taps);
   EXPECT_EQ(a.clicks, b.clicks);
-  ASSERT_EQ(a.purchases.size(), b.purchases.size());
-  for (std::size_t i = 0; i < a.purchases.size(); ++i) EXPECT_EQ(a.purchases[i].time, b.purchases[i].time);
+  ASSERT_EQ(a.purchases.Count(), b.purchases.Count());
+  ASSERT_EQ(a.purchases.First().size(), b.purchases.First().size());
+  for (std::size_t i = 0; i < a.purchases.First().size(); ++i)
+    EXPECT_EQ(a.purchases.First()[i].time, b.purchases.First()[i].time);
   EXPECT_EQ(a.tutorialDoneAt, b.tutorialDoneAt);
 }
 
@@ -123,7 +126,7 @@ TEST(HeadlessRunTest, EveryTapScoresThroughTheRealInputPath) {
   EXPECT_LE(r.taps, 6 * 5);
   EXPECT_GE(r.score, r.taps);  // at least x1 each
   EXPECT_LE(r.score, 4 * r.taps);
-  EXPECT_TRUE(r.purchases.empty());
+  EXPECT_TRUE(r.purchases.Empty());
 
   o.tapsPerSecond = 0;
   const HeadlessReport idle = Play(o);
@@ -136,7 +139,7 @@ TEST(HeadlessRunTest, WithoutBuyingTheTutorialHandStopsTheTaps) {
   o.buy = BuyRule::None;
   o.seconds = 30;
   const HeadlessReport r = Play(o);
-  EXPECT_TRUE(r.purchases.empty());
+  EXPECT_TRUE(r.purchases.Empty());
   EXPECT_LT(r.tutorialDoneAt, 0);
   EXPECT_GE(r.score, 75);
   EXPECT_LT(r.score, 75 + 4);  // the tap that reached the price was the last one that scored

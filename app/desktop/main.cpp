@@ -1,5 +1,6 @@
 // The game in a window: content first (a faulty file stops the launch before any window opens), then the
-// window and sound, then the game scene. `--headless` hands the rest of the line to the headless runner instead.
+// window and sound, then the game scene. `--headless` hands the rest of the line to the headless runner instead, and
+// a first `--simulate` to the balance simulator.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
 #include "app/headless/HeadlessRunner.h"
+#include "app/simulator/Simulator.h"
 #include "engine/Engine.h"
 #include "engine/FilePrefsBackend.h"
 #include "app/content/AdsOverride.h"
@@ -18,6 +20,9 @@
 int main(int argc, char** argv) {
   const auto launched = desktop::DesktopApp::Clock::now();
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The balance simulator only starts headless runs of this program: no window, no engine of its own.
+  if (!args.empty() && args.front() == "--simulate")
+    return simulator::RunSimulator(std::vector<std::string>(args.begin() + 1, args.end()));
   desktop::DesktopOptions options;
   std::string error;
   if (!desktop::ParseDesktopOptions(args, options, error)) {

@@ -109,7 +109,10 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
   // Taps not made while the finger is busy are not made up later: the credit holds at most one tap.
   tapCredit_ = std::min(1.0, tapCredit_ + TapRate(now) * dt);
   const bool shopOpen = static_cast<bool>(PopupShop::Instance);
-  if (visitStart_ >= 0 && !shopOpen && GameManager::Instance && GameManager::Instance->CanPlay()) {
+  if (visitStart_ >= 0 && shopOpen) visitSawShop_ = true;
+  // The shop opens a frame after the click on its button; a click that never opened it ends the visit too.
+  if (visitStart_ >= 0 && !shopOpen && GameManager::Instance && GameManager::Instance->CanPlay() &&
+      (visitSawShop_ || now - visitStart_ > kGiveUpSeconds + 1)) {
     // Back at the target: the visit is over. Its length without the buy clicks is what the next one will cost.
     visitSeconds_ = std::max(0.0, now - visitStart_ - visitBuys_ * kBuyClickSeconds);
     visitStart_ = -1;
@@ -165,6 +168,7 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
     if (pendingBuy_.active) ++visitBuys_;
     if (UIManager* hud = UIManager::Instance.Get(); hud && button == hud->btnShop.Get() && visitStart_ < 0) {
       visitStart_ = now;
+      visitSawShop_ = false;
       visitBuys_ = 0;
       ++visits_;
     }

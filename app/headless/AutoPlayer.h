@@ -158,6 +158,7 @@ class AutoPlayer {
   std::int64_t visits_ = 0;
   double visitStart_ = -1;
   int visitBuys_ = 0;
+  bool visitSawShop_ = false;
   double visitSeconds_ = kFirstVisitGuess;
   std::int64_t savingFor_ = -1;
   bool savingKnown_ = false;

@@ -108,16 +108,28 @@ int ChooseOffer(BuyRule rule, const std::vector<Offer>& offers, const PlayerView
 }
 
 double VisitThreshold(const std::vector<Offer>& offers, const PlayerView& v) {
-  // A visit costs the taps it stops for `visitSeconds`; spending more at once shares that cost, but what is saved
-  // meanwhile earns nothing. For a steady payback p, the best spacing of visits T solves T^2/2 + V*T = V*p, where V
-  // is the visit measured in seconds of the whole income (the per-second income goes on during a visit).
+  // A cycle: save for T seconds, then visit the shop: its opening and closing stop the taps for V, and each
+  // purchase's click stops them a little longer. Spending more per visit shares V among more purchases, but what
+  // is saved meanwhile earns nothing. Growth per second, ln(1 + T/p) / ((1 + k) T + V), is largest for the T with
+  // (1 + k) T^2 / 2 + V T = V p, where p is the item's price over its gain, k the seconds of clicking per second
+  // of saving, and V and k are counted in seconds of the whole income (the per-second income goes on meanwhile).
   const double income = Income(v);
+  const double tap = TapIncome(v);
   if (income <= 0 || v.visitSeconds <= 0) return 0;
-  double p = kNever;
-  for (const Offer& o : offers) p = std::min(p, Payback(o, v));
-  if (p == kNever) return 0;
-  const double visit = v.visitSeconds * TapIncome(v) / income;
-  const double spacing = -visit + std::sqrt(visit * visit + 2 * visit * p);
+  int best = -1;
+  double bestPayback = kNever;
+  for (int i = 0; i < static_cast<int>(offers.size()); ++i)
+    if (const double q = Payback(offers[static_cast<std::size_t>(i)], v); q < bestPayback) {
+      bestPayback = q;
+      best = i;
+    }
+  if (best < 0) return 0;
+  const Offer& o = offers[static_cast<std::size_t>(best)];
+  const double cost = static_cast<double>(std::max<std::int64_t>(1, o.cost));
+  const double p = cost / Gain(o, v);
+  const double visit = v.visitSeconds * tap / income;
+  const double k = kBuyClickSeconds * tap / cost;
+  const double spacing = (-visit + std::sqrt(visit * visit + 2 * (1 + k) * visit * p)) / (1 + k);
   return spacing * income;
 }
 

@@ -50,8 +50,8 @@ double Income(const PlayerView& view);
 // The position in `offers` of the item to buy now, or -1 to buy nothing now.
 int ChooseOffer(BuyRule rule, const std::vector<Offer>& offers, const PlayerView& view);
 
-// best-value and saver (after the last level) open the shop only once the score reaches this: a visit costs the
-// taps it stops, so buying a few at once pays off sooner than a visit for each. 0 for the others.
+// The score at which best-value (and the saver after the last level) opens the shop: a visit costs the taps it
+// stops, so buying a few at once pays off sooner than a visit for each (the clicks of the purchases count too).
 double VisitThreshold(const std::vector<Offer>& offers, const PlayerView& view);
 
 }  // namespace headless

@@ -9,6 +9,8 @@ deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts
 deps_web=(emscripten python3 opus-tools librsvg2-bin fonts-dejavu-core)
 deps_node=(nodejs npm)
 deps_browser=(chromium)
+# The balance simulator draws its plots with gnuplot (as SVG; no X needed).
+deps_simulate=(gnuplot-nox)
 
 ensure_packages() {
   local wanted=() missing=() p
@@ -21,6 +23,7 @@ ensure_packages() {
         { command -v node && command -v npm; } >/dev/null 2>&1 || wanted+=("${deps_node[@]}")
         [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 || wanted+=("${deps_browser[@]}")
         ;;
+      simulate) wanted+=("${deps_simulate[@]}") ;;
     esac
   done
   for p in "${wanted[@]}"; do

@@ -283,7 +283,8 @@ std::string PurchasesCsv(const Report& r, const Group& g, std::vector<std::strin
     out += Num(At(first, i, 0) / TimeUnit(r), 4);
     for (std::size_t k = 0; k < columns.size(); ++k) {
       std::vector<double> v;
-      for (const auto& s : g.series) v.push_back(At(s, i, s.Column(first.header[static_cast<std::size_t>(columns[k])])));
+      for (const auto& s : g.series)
+        v.push_back(At(s, i, s.Column(first.header[static_cast<std::size_t>(columns[k])])));
       out += "," + Num(SpreadOf(v).median, 1);
     }
     out += "\n";
@@ -340,27 +341,28 @@ std::string PlotScript(Report& r, const std::vector<std::vector<std::string>>& g
       const int base = 2 + 3 * static_cast<int>(i);
       if (i) plot += ", \\\n     ";
       plot += "'" + std::string(m.stem) + ".csv' using 1:" + std::to_string(base + 1) + ":" + std::to_string(base + 2) +
-              " with filledcurves lc rgb '" + colour + "' fs transparent solid 0.15 noborder notitle, '' using 1:" +
-              std::to_string(base) + " with lines lw 2 lc rgb '" + colour + "' title \"" +
-              GnuplotText(r.groups[i].label) + "\"";
+              " with filledcurves lc rgb '" + colour +
+              "' fs transparent solid 0.15 noborder notitle, '' using 1:" + std::to_string(base) +
+              " with lines lw 2 lc rgb '" + colour + "' title \"" + GnuplotText(r.groups[i].label) + "\"";
     }
     gp += plot + "\nunset logscale y\nset yrange [*:*]\n";
   }
   // When each level is reached.
   r.svgs.push_back("levels.svg");
-  gp += "\nset output 'levels.svg'\nset title 'When each level is reached (median; bars span the seeds)'\n"
-        "set xlabel 'level (position in the level list)'\nset ylabel 'play time (" +
-        std::string(TimeName(r)) + ")'\nset format y '%g'\nset xtics 1\nset key top left\n";
+  gp +=
+      "\nset output 'levels.svg'\nset title 'When each level is reached (median; bars span the seeds)'\n"
+      "set xlabel 'level (position in the level list)'\nset ylabel 'play time (" +
+      std::string(TimeName(r)) + ")'\nset format y '%g'\nset xtics 1\nset key top left\n";
   std::string plot = "plot ";
   for (std::size_t i = 0; i < r.groups.size(); ++i) {
     const std::string colour = kColours[i % (sizeof kColours / sizeof *kColours)];
     const int base = 3 + 4 * static_cast<int>(i);
     if (i) plot += ", \\\n     ";
     plot += "'levels.csv' using ($1+" + Num(0.08 * static_cast<double>(i), 2) + "):" + std::to_string(base) + ":" +
-            std::to_string(base + 1) + ":" + std::to_string(base + 2) + " with yerrorlines lw 2 pt 7 lc rgb '" + colour +
-            "' title \"" + GnuplotText(r.groups[i].label) + "\"";
+            std::to_string(base + 1) + ":" + std::to_string(base + 2) + " with yerrorlines lw 2 pt 7 lc rgb '" +
+            colour + "' title \"" + GnuplotText(r.groups[i].label) + "\"";
   }
-  gp += plot + "\nunset xtics\nset xtics\nset format y '%.0s%c'\n";
+  gp += plot + "\nset xtics autofreq\nset format y '%.0s%c'\n";
   // Purchases per item over time, one plot per group.
   for (std::size_t i = 0; i < r.groups.size(); ++i) {
     const std::string stem = "purchases_" + FileStem(r.groups[i].label);
@@ -400,7 +402,8 @@ std::string HtmlReport(const Report& r, const std::vector<RunSpec>& runs, bool p
       "<style>body{font-family:'DejaVu Sans',sans-serif;margin:24px;color:#222;max-width:1100px}"
       "table{border-collapse:collapse;margin:8px 0 20px}td,th{border:1px solid #ccc;padding:4px 8px;text-align:right}"
       "th{background:#f2f2f2}td:first-child,th:first-child{text-align:left}small{color:#666}"
-      "img{display:block;margin:8px 0 24px;max-width:100%}code{background:#f4f4f4;padding:1px 4px}</style></head><body>\n";
+      "img{display:block;margin:8px 0 24px;max-width:100%}code{background:#f4f4f4;padding:1px "
+      "4px}</style></head><body>\n";
   h += "<h1>Balance simulation</h1>\n<p>" + std::to_string(o.seeds) + " seed" + (o.seeds == 1 ? "" : "s") +
        " for each of " + Html(players) + "; " + Num(o.hours, o.hours < 1 ? 2 : 1) + " hours of play each";
   if (o.sessions > 1) h += " in " + std::to_string(o.sessions) + " sessions (the game closed in between)";
@@ -415,17 +418,18 @@ std::string HtmlReport(const Report& r, const std::vector<RunSpec>& runs, bool p
        "<th>score</th><th>highest score</th><th>per click</th><th>per second</th><th>purchases</th>"
        "<th>shop visits</th><th>levels reached</th><th>tutorial done (s)</th><th>speed (&times; real time)</th></tr>\n";
   for (const auto& g : r.groups) {
-    auto num = [&](const char* key) { return SpreadText(Across(g, [&](const engine::Json& j) { return Number(j, key); })); };
-    const Spread levels = Across(g, [](const engine::Json& j) {
-      return j.contains("levels") ? static_cast<double>(j["levels"].size()) : 0.0;
-    });
+    auto num = [&](const char* key) {
+      return SpreadText(Across(g, [&](const engine::Json& j) { return Number(j, key); }));
+    };
+    const Spread levels = Across(
+        g, [](const engine::Json& j) { return j.contains("levels") ? static_cast<double>(j["levels"].size()) : 0.0; });
     const Spread tutorial = Across(g, [](const engine::Json& j) {
       return j["tutorial"]["finishedAt"].is_number() ? j["tutorial"]["finishedAt"].get<double>()
                                                      : std::numeric_limits<double>::quiet_NaN();
     });
     h += "<tr><td>" + Html(g.label) + "</td><td>" + num("score") + "</td><td>" + num("highestScore") + "</td><td>" +
-         num("scorePerClick") + "</td><td>" + num("scorePerSecond") + "</td><td>" + num("purchaseCount") +
-         "</td><td>" + num("shopVisits") + "</td><td>" + SpreadText(levels) + "</td><td>" +
+         num("scorePerClick") + "</td><td>" + num("scorePerSecond") + "</td><td>" + num("purchaseCount") + "</td><td>" +
+         num("shopVisits") + "</td><td>" + SpreadText(levels) + "</td><td>" +
          (tutorial.median > 0 || tutorial.max > 0 ? SpreadText(tutorial) : "-") + "</td><td>" + num("speedUp") +
          "</td></tr>\n";
   }
@@ -434,7 +438,8 @@ std::string HtmlReport(const Report& r, const std::vector<RunSpec>& runs, bool p
   h += "<h2>Plots</h2>\n";
   if (!plots)
     h += "<p><b>gnuplot was not found, so the plots are missing</b>; the CSV files behind them are here. "
-         "<code>./run --simulate</code> installs it; then <code>gnuplot plots.gp</code> in this folder draws them.</p>\n";
+         "<code>./run --simulate</code> installs it; then <code>gnuplot plots.gp</code> in this folder draws "
+         "them.</p>\n";
   for (const auto& svg : r.svgs) {
     const std::string csv = svg.substr(0, svg.size() - 4) + ".csv";
     if (plots) h += "<img src=\"" + Html(svg) + "\" alt=\"" + Html(svg) + "\">\n";
@@ -468,9 +473,8 @@ std::string SummaryCsv(const Report& r) {
       const Spread s = Across(g, [&](const engine::Json& j) { return Number(j, key); });
       out += "," + Num(s.median, 1) + "," + Num(s.min) + "," + Num(s.max);
     }
-    const Spread levels = Across(g, [](const engine::Json& j) {
-      return j.contains("levels") ? static_cast<double>(j["levels"].size()) : 0.0;
-    });
+    const Spread levels = Across(
+        g, [](const engine::Json& j) { return j.contains("levels") ? static_cast<double>(j["levels"].size()) : 0.0; });
     out += "," + Num(levels.median, 1) + "," +
            Num(Across(g, [](const engine::Json& j) { return Number(j, "speedUp"); }).median) + "\n";
   }
@@ -629,7 +633,8 @@ bool Simulate(const SimulatorOptions& options, std::string& error, bool& gnuplot
       return false;
     }
     const std::string label =
-        headless::BuyRuleName(run.player) + (o.content.size() > 1 ? " (" + o.content[static_cast<std::size_t>(run.set)].label + ")" : std::string());
+        headless::BuyRuleName(run.player) +
+        (o.content.size() > 1 ? " (" + o.content[static_cast<std::size_t>(run.set)].label + ")" : std::string());
     auto g = std::find_if(report.groups.begin(), report.groups.end(),
                           [&](const Group& x) { return x.set == run.set && x.player == run.player; });
     if (g == report.groups.end()) {

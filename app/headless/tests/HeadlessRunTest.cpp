@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <set>
 #include <unordered_set>
 
 #include "engine/Json.h"
@@ -193,6 +194,117 @@ TEST(HeadlessRunTest, ASaveFileCarriesOverToTheNextRun) {
   EXPECT_GT(third.highestScore, second.highestScore);
   EXPECT_EQ(read(), saved);
   EXPECT_EQ(Play(copy).score, third.score);
+}
+
+// An hours-long run buys hundreds of thousands of times: the report keeps counts per item and the purchases at
+// both ends, not every one, and the counts are exact (every Strong Finger adds 1 to the score per click).
+TEST(HeadlessRunTest, ThePurchasesOfALongRunAreCountedNotKept) {
+  TempFolder dir;
+  HeadlessOptions o;
+  o.seconds = 90;
+  o.buy = BuyRule::Cheapest;
+  o.report = dir.File("report.json");
+  o.series = dir.File("series.csv");
+  const HeadlessReport r = Play(o);
+  ASSERT_GT(r.purchases.Count(), static_cast<std::int64_t>(3 * PurchaseLog::kKept));
+  EXPECT_EQ(r.purchases.First().size(), PurchaseLog::kKept);
+  EXPECT_EQ(r.purchases.Last().size(), PurchaseLog::kKept);
+  EXPECT_LE(r.purchases.First().back().time, r.purchases.Last().front().time);
+  ASSERT_EQ(r.purchases.Items().size(), 1u);
+  EXPECT_EQ(r.purchases.Items()[0].count, r.purchases.Count());
+  EXPECT_EQ(r.purchases.Items()[0].spent, 75 * r.purchases.Count());
+  EXPECT_EQ(r.scorePerClick, 1 + r.purchases.Count());
+
+  std::ifstream in(o.report);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto json = engine::ParseJson(text.str());
+  ASSERT_TRUE(json);
+  EXPECT_FALSE(json->contains("purchases"));  // no list that grows with the run
+  EXPECT_EQ((*json)["purchaseCount"].get<std::int64_t>(), r.purchases.Count());
+  EXPECT_EQ((*json)["firstPurchases"].size() + (*json)["lastPurchases"].size(), 2 * PurchaseLog::kKept);
+  EXPECT_EQ((*json)["purchasesByItem"][0]["count"].get<std::int64_t>(), r.purchases.Count());
+
+  // The series ends where the report does.
+  std::ifstream csv(o.series);
+  std::string header, line, last;
+  std::getline(csv, header);
+  EXPECT_EQ(header.rfind("time,score,highestScore,scorePerClick,scorePerSecond,multiplier,taps,purchases,bought 1 ", 0),
+            0u)
+      << header;
+  int rows = 0;
+  while (std::getline(csv, line)) last = line, ++rows;
+  EXPECT_EQ(rows, 91);  // 0 s and then every second
+  EXPECT_EQ(last.rfind("90.000,", 0), 0u) << last;
+  EXPECT_NE(last.find("," + std::to_string(r.purchases.Count()) + ","), std::string::npos) << last;
+}
+
+TEST(HeadlessRunTest, TapRatesDrawnFromARangeRepeatWithTheSeed) {
+  HeadlessOptions o;
+  o.buy = BuyRule::None;
+  o.seconds = 4;  // before the tutorial stops the taps
+  o.tapsPerSecond = 4;
+  o.tapsPerSecondMax = 8;
+  const HeadlessReport a = Play(o);
+  EXPECT_EQ(Play(o).taps, a.taps);
+  EXPECT_GE(a.taps, 4 * 4 - 1);
+  EXPECT_LE(a.taps, 8 * 4);
+  std::set<std::int64_t> counts;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    o.seed = seed;
+    counts.insert(Play(o).taps);
+  }
+  EXPECT_GT(counts.size(), 1u);
+}
+
+// Two sessions: the game is closed and opened again in between; the save carries over, nothing is earned while
+// it is closed, and the new launch starts with an empty power bar.
+TEST(HeadlessRunTest, SessionsCloseTheGameInBetween) {
+  HeadlessOptions o;
+  o.seconds = 40;
+  o.sessions = 2;
+  const HeadlessReport two = Play(o);
+  EXPECT_EQ(two.frames, 40 * kFramesPerSecond);
+  EXPECT_EQ(two.sessions, 2);
+  EXPECT_GT(two.tutorialDoneAt, 0);
+  EXPECT_LT(two.tutorialDoneAt, 20);  // in the first session, and not undone by the second
+
+  HeadlessOptions one = o;
+  one.seconds = 20;
+  one.sessions = 1;
+  const HeadlessReport first = Play(one);
+  // The second session begins from the first one's save: at least as far as the first session got.
+  EXPECT_GE(two.scorePerClick, first.scorePerClick);
+  EXPECT_GE(two.highestScore, first.highestScore);
+  EXPECT_GE(two.purchases.Count(), first.purchases.Count());
+}
+
+// A changed catalogue in a folder of its own: the player buys from it, the game's other content stays.
+TEST(HeadlessRunTest, AChangedCatalogueIsPlayedThroughContent) {
+  TempFolder dir;
+  std::ofstream(dir.File("shop.json")) << R"({ "items": [
+    { "id": 1, "itemname": "Strong Finger", "desc": "+1 per tap", "icon": "sprites/item_1.svg", "cost": 75, "value": 1,
+      "type": "ScorePerClick" },
+    { "id": 9, "itemname": "Cheap Engine", "desc": "+5 per second", "icon": "sprites/item_4.svg", "cost": 20, "value": 5,
+      "type": "ScorePerSecond" } ] })";
+  HeadlessOptions o;
+  o.seconds = 30;
+  o.contentDir = dir.Path();
+  const HeadlessReport r = Play(o);
+  EXPECT_EQ(r.contentDir, dir.Path());
+  std::int64_t engines = 0;
+  for (const ItemTally& t : r.purchases.Items())
+    if (t.id == 9) engines = t.count;
+  EXPECT_GT(engines, 0);
+  EXPECT_EQ(r.scorePerSecond, 5 * engines);
+  EXPECT_NE(ReportText(r).find("content: " + dir.Path()), std::string::npos);
+
+  // A faulty changed file is refused as the game's own would be, naming the file.
+  std::ofstream(dir.File("shop.json"), std::ios::trunc) << R"({ "items": [] })";
+  HeadlessRunner runner(o);
+  std::string error;
+  EXPECT_FALSE(runner.Run(error));
+  EXPECT_NE(error.find(dir.File("shop.json")), std::string::npos) << error;
 }
 
 TEST(HeadlessRunTest, AReportOfAPathThatIsNotUtf8IsStillWritten) {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/desktop/CommandLine.h"
+#include "app/cli/CommandLine.h"
 
 namespace simulator {
 namespace {
@@ -54,113 +54,109 @@ std::string Label(const std::string& dir) {
 
 }  // namespace
 
+namespace {
+
+void DefineSimulatorOptions(CLI::App& app, SimulatorOptions& o) {
+  cli::Prepare(app, "A bad option or value prints one line and exits with status 2.");
+  const std::string play = "Play";
+  cli::Value(app, "--hours", "H", "simulated play time of each run (default 1)", play, [&o](const std::string& v) {
+    if (ParseHours(v, o.hours)) return std::string();
+    return "--hours wants a number of hours above 0 and at most 277 (a million seconds), not '" + v + "'";
+  });
+  cli::Value(app, "--players", "LIST",
+             "players, separated by commas: best-value, cheapest, saver, none\n"
+             "(default best-value,cheapest,saver; see tapgame --headless --help)",
+             play, [&o](const std::string& v) {
+               if (ParsePlayers(v, o.players)) return std::string();
+               return "--players wants a list of best-value, cheapest, saver and none, separated by commas, not '" + v +
+                      "'";
+             });
+  cli::Value(app, "--seeds", "N", "each player plays seeds 1 to N (default 4)", play, [&o](const std::string& v) {
+    std::uint64_t n = 0;
+    if (!cli::ParseWhole(v, kMaxSeeds, n) || n == 0)
+      return "--seeds wants a whole number from 1 to 1000, not '" + v + "'";
+    o.seeds = static_cast<int>(n);
+    return std::string();
+  });
+  cli::Value(app, "--taps-per-second", "N", "the players' tap rate, or LOW..HIGH drawn each second (default 4..6)",
+             play, [&o](const std::string& v) {
+               if (headless::ParseTapRate(v, o.tapsPerSecond, o.tapsPerSecondMax)) return std::string();
+               return "--taps-per-second wants a number from 0 to 30 or a range LOW..HIGH, not '" + v + "'";
+             });
+  cli::Value(app, "--sessions", "NxLENGTH",
+             "each run as N sessions with the game closed in between (instead of --hours)", play,
+             [&o](const std::string& v) {
+               double total = 0;
+               if (!headless::ParseSessions(v, o.sessions, total))
+                 return "--sessions wants COUNTxLENGTH, such as 10x6m (lengths in s, m or h), not '" + v + "'";
+               o.hours = total / 3600;
+               return std::string();
+             });
+  const std::string content = "Content";
+  cli::Value(app, "--content", "DIR", "play on the levels.json, shop.json and scene.json that DIR holds", content,
+             [&o](const std::string& v) {
+               std::string error;
+               if (!ContentFolder(v, "--content", error)) return error;
+               o.content = {{Label(v), v}};
+               return std::string();
+             });
+  app.add_option_function<std::vector<std::string>>(
+         "--compare",
+         [&o](const std::vector<std::string>& dirs) {
+           if (dirs.size() != 2) throw cli::Fault("--compare needs two content folders");
+           std::string error;
+           if (!ContentFolder(dirs[0], "--compare", error) || !ContentFolder(dirs[1], "--compare", error))
+             throw cli::Fault(error);
+           std::string la = Label(dirs[0]), lb = Label(dirs[1]);
+           if (la == lb) {
+             la = "A: " + la;
+             lb = "B: " + lb;
+           }
+           o.content = {{la, dirs[0]}, {lb, dirs[1]}};
+         },
+         "play on both and put them side by side in one report")
+      ->expected(0, 2)
+      ->type_name("DIR_A DIR_B")
+      ->group(content);
+  cli::Text(app, "--assets", o.assetDir, "DIR", "the game's assets", content);
+  const std::string output = "Output";
+  cli::Text(app, "--out", o.out, "DIR", "where the report goes (default ./simulation)", output);
+  cli::Value(app, "--jobs", "N", "runs at once (default: one per core)", output, [&o](const std::string& v) {
+    std::uint64_t n = 0;
+    if (!cli::ParseWhole(v, 1024, n) || n == 0) return "--jobs wants a whole number from 1 to 1024, not '" + v + "'";
+    o.jobs = static_cast<int>(n);
+    return std::string();
+  });
+  cli::Switch(app, "-h,--help", o.help, "this text", "Other");
+}
+
+const char* const kDescription =
+    "Plays the real game headless for every player and seed, in parallel on the machine's cores (one\n"
+    "process and one engine per run), and writes a report for the people who tune the game: report.html\n"
+    "with plots, one line per player of median and spread across the seeds, and the CSV behind each plot.";
+
+}  // namespace
+
 bool ParseSimulatorOptions(const std::vector<std::string>& args, SimulatorOptions& out, std::string& error) {
-  desktop::ArgReader reader(args);
-  bool contentGiven = false, compareGiven = false;
-  while (reader.Next()) {
-    const std::string& name = reader.Name();
-    std::string v;
-    if (name == "--help" || name == "-h") {
-      if (reader.HasInlineValue()) {
-        error = name + " takes no value";
-        return false;
-      }
-      out.help = true;
-    } else if (name == "--hours") {
-      if (!reader.TakeValue(v, error)) return false;
-      if (!ParseHours(v, out.hours)) {
-        error = "--hours wants a number of hours above 0 and at most 277 (a million seconds), not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--players") {
-      if (!reader.TakeValue(v, error)) return false;
-      if (!ParsePlayers(v, out.players)) {
-        error = "--players wants a list of best-value, cheapest, saver and none, separated by commas, not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--seeds") {
-      if (!reader.TakeValue(v, error)) return false;
-      std::uint64_t n = 0;
-      if (!desktop::ParseWhole(v, kMaxSeeds, n) || n == 0) {
-        error = "--seeds wants a whole number from 1 to 1000, not '" + v + "'";
-        return false;
-      }
-      out.seeds = static_cast<int>(n);
-    } else if (name == "--jobs") {
-      if (!reader.TakeValue(v, error)) return false;
-      std::uint64_t n = 0;
-      if (!desktop::ParseWhole(v, 1024, n) || n == 0) {
-        error = "--jobs wants a whole number from 1 to 1024, not '" + v + "'";
-        return false;
-      }
-      out.jobs = static_cast<int>(n);
-    } else if (name == "--out") {
-      if (!reader.TakeValue(out.out, error)) return false;
-    } else if (name == "--taps-per-second") {
-      if (!reader.TakeValue(v, error)) return false;
-      if (!headless::ParseTapRate(v, out.tapsPerSecond, out.tapsPerSecondMax)) {
-        error = "--taps-per-second wants a number from 0 to 30 or a range LOW..HIGH, not '" + v + "'";
-        return false;
-      }
-    } else if (name == "--sessions") {
-      if (!reader.TakeValue(v, error)) return false;
-      double total = 0;
-      if (!headless::ParseSessions(v, out.sessions, total)) {
-        error = "--sessions wants COUNTxLENGTH, such as 10x6m (lengths in s, m or h), not '" + v + "'";
-        return false;
-      }
-      out.hours = total / 3600;
-    } else if (name == "--content") {
-      if (!reader.TakeValue(v, error) || !ContentFolder(v, "--content", error)) return false;
-      out.content = {{Label(v), v}};
-      contentGiven = true;
-    } else if (name == "--compare") {
-      std::string a, b;
-      if (!reader.TakeValue(a, error)) return false;
-      if (!reader.TakeValue(b, error)) {
-        error = "--compare needs two content folders";
-        return false;
-      }
-      if (!ContentFolder(a, "--compare", error) || !ContentFolder(b, "--compare", error)) return false;
-      std::string la = Label(a), lb = Label(b);
-      if (la == lb) {
-        la = "A: " + la;
-        lb = "B: " + lb;
-      }
-      out.content = {{la, a}, {lb, b}};
-      compareGiven = true;
-    } else if (name == "--assets") {
-      if (!reader.TakeValue(out.assetDir, error)) return false;
-    } else {
-      error = "unknown option '" + reader.Arg() + "' for --simulate (try --simulate --help)";
-      return false;
-    }
-  }
-  if (contentGiven && compareGiven) {
+  CLI::App app(kDescription, "tapgame --simulate");
+  DefineSimulatorOptions(app, out);
+  if (!cli::Parse(app, args, " for --simulate (try --simulate --help)", error)) return false;
+  if (app.count("--content") > 0 && app.count("--compare") > 0) {
     error = "--content and --compare exclude each other (--compare takes both folders)";
+    return false;
+  }
+  if (app.count("--hours") > 0 && app.count("--sessions") > 0) {
+    error = "--hours and --sessions exclude each other (the sessions set the play time)";
     return false;
   }
   return true;
 }
 
 std::string SimulatorUsage() {
-  return "usage: tapgame --simulate [options]\n"
-         "Plays the real game headless for every player and seed, in parallel on the machine's cores (one\n"
-         "process and one engine per run), and writes a report for the people who tune the game: report.html\n"
-         "with plots, one line per player of median and spread across the seeds, and the CSV behind each plot.\n"
-         "  --hours H             simulated play time of each run (default 1)\n"
-         "  --players LIST        players, separated by commas: best-value, cheapest, saver, none\n"
-         "                        (default best-value,cheapest,saver; see tapgame --headless --help)\n"
-         "  --seeds N             each player plays seeds 1 to N (default 4)\n"
-         "  --taps-per-second N   the players' tap rate, or LOW..HIGH drawn each second (default 4..6)\n"
-         "  --sessions NxLENGTH   each run as N sessions with the game closed in between (instead of --hours)\n"
-         "  --content DIR         play on the levels.json, shop.json and scene.json that DIR holds\n"
-         "  --compare DIR_A DIR_B play on both and put them side by side in one report\n"
-         "  --out DIR             where the report goes (default ./simulation)\n"
-         "  --jobs N              runs at once (default: one per core)\n"
-         "  --assets DIR          the game's assets\n"
-         "  --help                this text\n"
-         "A bad option or value prints one line and exits with status 2.\n";
+  SimulatorOptions unused;
+  CLI::App app(kDescription, "tapgame --simulate");
+  DefineSimulatorOptions(app, unused);
+  return app.help();
 }
 
 }  // namespace simulator

@@ -83,6 +83,7 @@ TEST(SimulatorTest, BadLinesAreOneLine) {
       {{"--jobs", "x"}, "from 1 to 1024"},
       {{"--content", "/no/such/folder"}, "holds none of"},
       {{"--compare", "/tmp"}, "--compare needs two content folders"},
+      {{"--hours", "1", "--sessions", "2x1m"}, "exclude each other"},
       {{"--taps-per-second", "9..3"}, "LOW..HIGH"},
       {{"--frobnicate"}, "unknown option '--frobnicate'"},
   };

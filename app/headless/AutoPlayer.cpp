@@ -172,7 +172,9 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
       visitBuys_ = 0;
       ++visits_;
     }
-    planned_.Reset();
+    // The plan stays: a buy button clicked again (the next purchase of the same card) is where it was, so the
+    // next click needs no new frame of looking. Anything else is a new plan.
+    plannedSince_ = now;
     return;
   }
   if (now - plannedSince_ >= kGiveUpSeconds) {

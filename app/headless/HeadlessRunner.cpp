@@ -61,6 +61,18 @@ class SilentAudioBackend : public engine::AudioBackend {
   int effects_ = 0;
 };
 
+// The in-memory store of a headless run: the store's own map is the memory, so a save (each purchase saves at once)
+// has nothing to copy. What a session leaves is read from the store when it ends.
+class SessionMemoryBackend : public engine::PrefsBackend {
+ public:
+  explicit SessionMemoryBackend(engine::PrefMap initial) : initial_(std::move(initial)) {}
+  engine::PrefMap Load() override { return std::move(initial_); }
+  bool Save(const engine::PrefMap&) override { return true; }
+
+ private:
+  engine::PrefMap initial_;
+};
+
 // File steps for reading a save that must stay as it is: every step that would change the folder fails (a damaged
 // file is then left where it is instead of being moved aside).
 class ReadOnlyFileOps : public engine::SystemFileOps {
@@ -242,7 +254,7 @@ bool HeadlessRunner::Run(std::string& error) {
     if (fileStore)
       engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(fs::path(options_.dataDir));
     else
-      engineOptions.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(memory);
+      engineOptions.prefsBackend = std::make_unique<SessionMemoryBackend>(std::move(memory));
     auto clock = std::make_unique<engine::ManualClock>();
     clock->SetOffsetSeconds(utcOffset);
     clock->SetUtc(utc);

@@ -72,7 +72,10 @@ UiFrame CanvasFrame(const Node* canvasNode) {
 }
 
 UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
-  const Rect* r = engine::detail::FastGetComponent<Rect>(child);
+  return ChildFrame(parent, child, engine::detail::FastGetComponent<Rect>(child));
+}
+
+UiFrame ChildFrame(const UiFrame& parent, const Node* child, const Rect* r) {
   const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};
   const Vector2 aMax = r ? r->anchorMax : Vector2{1, 1};
   const Vector2 pivot = r ? r->pivot : Vector2{0.5f, 0.5f};

@@ -13,32 +13,46 @@
 namespace engine::ui {
 namespace {
 
-bool TakesInput(const Node& node) {
+// What a node's components mean to the hit test, found in one pass over them: a hit test visits every active node
+// of every canvas at each press and release.
+struct HitInfo {
+  const Rect* rect = nullptr;  // the first Rect, as ChildFrame takes it
+  bool takesInput = false;     // a live Image or Label with raycastTarget
+  bool passesThrough = false;  // a live CanvasGroup that does not block raycasts
+};
+
+HitInfo Inspect(const Node& node) {
+  HitInfo info;
   for (auto& c : node.Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    if (auto* img = engine::detail::FastCast<Image>(c.get()); img && img->raycastTarget) return true;
-    if (auto* label = engine::detail::FastCast<Label>(c.get()); label && label->raycastTarget) return true;
+    Component* comp = c.get();
+    if (!info.rect)
+      if (const Rect* r = engine::detail::FastCast<Rect>(comp)) {
+        info.rect = r;
+        continue;
+      }
+    if (auto* img = engine::detail::FastCast<Image>(comp)) {
+      if (img->raycastTarget && img->IsActiveAndEnabled()) info.takesInput = true;
+    } else if (auto* label = engine::detail::FastCast<Label>(comp)) {
+      if (label->raycastTarget && label->IsActiveAndEnabled()) info.takesInput = true;
+    } else if (auto* g = engine::detail::FastCast<CanvasGroup>(comp)) {
+      if (g->IsActiveAndEnabled() && !g->BlocksRaycasts()) info.passesThrough = true;
+    }
   }
-  return false;
+  return info;
 }
 
-bool PassesThrough(const Node& node) {
-  for (auto& c : node.Components())
-    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled() && !g->BlocksRaycasts())
-      return true;
-  return false;
-}
-
-// The topmost input-taking node of an active subtree: children above their parent, later siblings first.
-Node* HitIn(Node& node, const UiFrame& f, Vector2 p) {
-  if (PassesThrough(node)) return nullptr;
+// The topmost input-taking node of an active subtree: children above their parent, later siblings first. `f` is
+// the node's frame.
+Node* HitIn(Node& node, const HitInfo& info, const UiFrame& f, Vector2 p) {
+  if (info.passesThrough) return nullptr;
   auto& children = node.Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Node& child = **it;
     if (!child.ActiveInHierarchy()) continue;
-    if (Node* hit = HitIn(child, ChildFrame(f, &child), p)) return hit;
+    const HitInfo childInfo = Inspect(child);
+    if (Node* hit = HitIn(child, childInfo, ChildFrame(f, &child, childInfo.rect), p)) return hit;
   }
-  return TakesInput(node) && f.rect.Contains(p) ? &node : nullptr;
+  return info.takesInput && f.rect.Contains(p) ? &node : nullptr;
 }
 
 bool Contains(const std::vector<Ref<Node>>& list, const Node* n) {
@@ -55,7 +69,7 @@ Node* EventSystem::Raycast(Vector2 p) {
   CanvasSystem::Current().CanvasesInDrawOrder(canvases_);
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     Node* n = (*it)->GetNode();
-    if (Node* hit = HitIn(*n, CanvasFrame(n), p)) return hit;
+    if (Node* hit = HitIn(*n, Inspect(*n), CanvasFrame(n), p)) return hit;
   }
   return nullptr;
 }

@@ -11,15 +11,18 @@
 
 std::string ShopItemView::LevelKey(std::int32_t id) { return "SHOP_ITEM_LEVEL_" + std::to_string(id); }
 
-std::int32_t ShopItemView::Level() const { return engine::Prefs::GetInt(LevelKey(data.id), 0); }
+std::int32_t ShopItemView::Level() const {
+  return engine::Prefs::GetInt(levelKey_.empty() ? LevelKey(data.id) : levelKey_, 0);
+}
 
 void ShopItemView::SetLevel(std::int32_t value) {
-  engine::Prefs::SetInt(LevelKey(data.id), value);
+  engine::Prefs::SetInt(levelKey_.empty() ? LevelKey(data.id) : levelKey_, value);
   engine::Prefs::Save();
 }
 
 void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const ShopItemData&)> onBuy) {
   data = itemData;
+  levelKey_ = LevelKey(data.id);
   onBuyCallback = std::move(onBuy);
   if (txtName) txtName->SetText(data.itemname);
   if (txtDesc) txtDesc->SetText(data.desc);

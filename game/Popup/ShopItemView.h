@@ -53,4 +53,6 @@ class ShopItemView : public engine::Component {
   void OnBuyClicked();
   bool Affordable() const;
   static std::string FormatWithDots(std::int64_t value);
+
+  std::string levelKey_;  // LevelKey(data.id), made once in Setup: Refresh reads it for every card after a buy
 };

@@ -75,5 +75,7 @@ inline PixelRect ScreenRectOf(const Node* node) { return ResolveFrame(node).rect
 // The frame of a canvas node (the whole screen at its scale factor), and of a child given its parent's frame.
 UiFrame CanvasFrame(const Node* canvasNode);
 UiFrame ChildFrame(const UiFrame& parent, const Node* child);
+// The same with the child's Rect already found (nullptr: it has none).
+UiFrame ChildFrame(const UiFrame& parent, const Node* child, const Rect* rect);
 
 }  // namespace engine::ui

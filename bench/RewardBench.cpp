@@ -100,7 +100,9 @@ void BM_RewardedHours(benchmark::State& state) {
     engine.System<engine::DrawSystem>().SetListEnabled(false);
     headless::AutoPlayer::Settings play;
     play.rewards = true;
-    play.cheapestPrice = state.range(1) ? 75 : -1;
+    play.buy = headless::BuyRule::Cheapest;
+    // With the shop: the game's first item, bought whenever affordable; without: only the tutorial's purchase.
+    if (state.range(1)) play.catalogue = {{1, "Strong Finger", {75, 1, false}}};
     headless::AutoPlayer player(play);
     const auto frames = static_cast<std::int64_t>(hours * 3600 * 60);
     double at10Minutes = -1;

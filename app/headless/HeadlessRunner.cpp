@@ -271,7 +271,8 @@ bool HeadlessRunner::Run(std::string& error) {
 
     // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
     badInput_ = true;
-    if (!app::RegisterGame(engine, &error, options_.contentDir) || !app::ApplyAdsRules(options_.ads, error)) return false;
+    if (!app::RegisterGame(engine, &error, options_.contentDir) || !app::ApplyAdsRules(options_.ads, error))
+      return false;
     badInput_ = false;
     // Nobody is there to press a test ad's close button: it closes itself once it may.
     sdk::FullScreenOverlay::Current().SetAutoClose(true);

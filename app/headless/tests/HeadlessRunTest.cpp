@@ -242,13 +242,15 @@ TEST(HeadlessRunTest, ThePurchasesOfALongRunAreCountedNotKept) {
 TEST(HeadlessRunTest, TapRatesDrawnFromARangeRepeatWithTheSeed) {
   HeadlessOptions o;
   o.buy = BuyRule::None;
-  o.seconds = 4;  // before the tutorial stops the taps
+  o.seconds = 8;  // before the tutorial stops the taps
   o.tapsPerSecond = 4;
   o.tapsPerSecondMax = 8;
+  o.rewards = false;  // a rewarded ad would take the screen
   const HeadlessReport a = Play(o);
   EXPECT_EQ(Play(o).taps, a.taps);
+  // The first seconds go to the open-game ad's countdown, then it taps for four seconds or more.
   EXPECT_GE(a.taps, 4 * 4 - 1);
-  EXPECT_LE(a.taps, 8 * 4);
+  EXPECT_LE(a.taps, 8 * 5);
   std::set<std::int64_t> counts;
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     o.seed = seed;

@@ -152,6 +152,47 @@ async function settledClose(page) {
   return last;
 }
 
+// CPU seconds the pages' main threads have used, from /proc (Linux): every renderer process below this one (the
+// browser is a child of the test), its main thread alone. Unlike the DevTools task time this counts work done
+// outside tasks (a canvas that skips the compositor) and leaves out time the thread waited or was not scheduled.
+function mainThreadCpuSeconds() {
+  let children;
+  try {
+    children = new Map();
+    for (const d of fs.readdirSync("/proc")) {
+      if (!/^\d+$/.test(d)) continue;
+      try {
+        const stat = fs.readFileSync(`/proc/${d}/stat`, "utf8");
+        const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+        if (!children.has(ppid)) children.set(ppid, []);
+        children.get(ppid).push(Number(d));
+      } catch {
+        /* gone meanwhile */
+      }
+    }
+  } catch {
+    return null;  // no /proc here
+  }
+  let seconds = 0;
+  const walk = (pid) => {
+    for (const child of children.get(pid) || []) {
+      try {
+        if (fs.readFileSync(`/proc/${child}/cmdline`, "utf8").includes("--type=renderer")) {
+          // The process's own line counts all its threads: the main thread's is under task/<pid>.
+          const t = fs.readFileSync(`/proc/${child}/task/${child}/stat`, "utf8");
+          const tf = t.slice(t.lastIndexOf(")") + 2).split(" ");
+          seconds += (Number(tf[11]) + Number(tf[12])) / 100;
+        }
+      } catch {
+        /* gone meanwhile */
+      }
+      walk(child);
+    }
+  };
+  walk(process.pid);
+  return seconds;
+}
+
 async function metrics(cdp) {
   const { metrics } = await cdp.send("Performance.getMetrics");
   return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
@@ -183,21 +224,27 @@ test("a first frame, taps that score, x2 from fast taps, a purchase in the shop,
   await cdp.send("Performance.enable");
   // Idle at the target: main-thread time over wall time.
   let m0 = await metrics(cdp);
+  let c0 = mainThreadCpuSeconds();
   let t0 = Date.now();
   await page.waitForTimeout(2000);
   let m1 = await metrics(cdp);
+  let c1 = mainThreadCpuSeconds();
   figures.cpuIdlePercent = +((100 * (m1.TaskDuration - m0.TaskDuration)) / ((Date.now() - t0) / 1000)).toFixed(1);
+  if (c0 !== null) figures.mainThreadCpuIdlePercent = +((100 * (c1 - c0)) / ((Date.now() - t0) / 1000)).toFixed(1);
 
   // Taps score one each at x1; fast taps fill the power bar to x2.
   await tapTarget(page, 3, 4);
   await waitForText(page, () => TapWeb.find("Score")[0].text === "3", "a score of 3 after three slow taps");
   m0 = await metrics(cdp);
+  c0 = mainThreadCpuSeconds();
   t0 = Date.now();
   const framesBefore = await page.evaluate(() => TapWeb.stats.frameTimes.length);
   await tapTarget(page, 30, 10);
   m1 = await metrics(cdp);
+  c1 = mainThreadCpuSeconds();
   const wall = (Date.now() - t0) / 1000;
   figures.cpuTappingPercent = +((100 * (m1.TaskDuration - m0.TaskDuration)) / wall).toFixed(1);
+  if (c0 !== null) figures.mainThreadCpuTappingPercent = +((100 * (c1 - c0)) / wall).toFixed(1);
   const times = await page.evaluate((n) => TapWeb.stats.frameTimes.slice(-n), 0);
   const recent = times.filter((t) => t >= times[times.length - 1] - wall * 1000);
   figures.fpsTapping = +((recent.length - 1) / ((recent[recent.length - 1] - recent[0]) / 1000)).toFixed(1);

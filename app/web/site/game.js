@@ -14,11 +14,13 @@
     ticks: 0,         // engine frames run
     drawn: 0,         // frames drawn on the canvas (a frame like the last one is not drawn again)
     firstFrameMs: -1, // performance.now() when the first whole frame (every sprite in it ready) was drawn
-    frameTimes: [],   // the last animation frames' times (ms), for the frame rate
+    frameTimes: [],   // the last 600 to 1200 animation frames' times (ms), for the frame rate
     placeholders: 0,  // placeholders drawn in the last drawn frame
     hiddenTicks: 0,   // engine frames run while the page was hidden (should stay 0)
     readyMs: -1,      // performance.now() when the game's main had run (before its first frame)
     redrawnPixels: 0, // canvas pixels the last drawn frame painted again
+    redrawnRects: 0,  // in how many rectangles
+    rasterMs: 0,      // time spent rasterising pictures (each once per size)
   };
 
   // ------------------------------------------------------------------ drawing
@@ -31,8 +33,9 @@
   let dirty = true;                 // something arrived (a picture) that the canvas does not show yet
 
   // Pictures: one Image per SVG, rasterised into canvases at the sizes it is drawn at. A size held for a few
-  // frames gets its exact raster (a copy pixel for pixel: sharp on a phone); while a size moves (a tween) a ladder
-  // of sizes 2^(1/4) apart serves, so a squash does not rasterise anew every frame.
+  // frames gets its exact raster (a copy pixel for pixel: sharp on a phone); while a size moves (a tween) a raster
+  // the picture already has serves, scaled, when it is near enough in size (rasterising an SVG is what makes a tap's
+  // squash stutter), else one of a ladder of sizes 2^(1/4) apart, twice as big as needed.
   const SETTLE_FRAMES = 6;
   const RASTER_BUDGET = 64 << 20;
   const pictures = new Map();       // path -> { img, state: 0 loading, 1 ready, 2 failed, aspect, rasters: Map }
@@ -49,7 +52,7 @@
   function picture(path) {
     let p = pictures.get(path);
     if (p) return p;
-    p = { img: new Image(), state: 0, aspect: 1, rasters: new Map(), settle: new Map() };
+    p = { img: new Image(), state: 0, aspect: 1, rasters: new Map(), widths: [], settle: new Map() };
     pictures.set(path, p);
     p.img.decoding = "async";
     p.img.onload = () => {
@@ -80,11 +83,15 @@
     if (r) { r.used = frameNo; return r; }
     const w = Math.max(1, Math.min(4096, width));
     const h = Math.max(1, Math.min(4096, Math.ceil(w / p.aspect - 0.01)));
+    const started = performance.now();
     const c = document.createElement("canvas");
     c.width = w; c.height = h;
     c.getContext("2d").drawImage(p.img, 0, 0, w, h);
+    stats.rasterMs += performance.now() - started;
     r = { canvas: c, w, h, used: frameNo, tints: null };
     p.rasters.set(key, r);
+    p.widths.push(key);
+    p.widths.sort((a, b) => a - b);
     rasterBytes += w * h * 4;
     if (rasterBytes > RASTER_BUDGET) evict();
     return r;
@@ -97,6 +104,7 @@
     for (const [used, p, k, r] of all) {
       if (rasterBytes <= RASTER_BUDGET * 0.75 || used >= frameNo) break;
       p.rasters.delete(k);
+      p.widths.splice(p.widths.indexOf(k), 1);
       rasterBytes -= r.w * r.h * 4 * (1 + (r.tints ? r.tints.size : 0));
     }
   }
@@ -110,12 +118,22 @@
     if (!s) { s = { frames: 0, at: -1 }; p.settle.set(exact, s); if (p.settle.size > 64) p.settle.clear(), p.settle.set(exact, s); }
     if (s.at !== frameNo) { s.frames = s.at === frameNo - 1 ? s.frames + 1 : 1; s.at = frameNo; }
     if (p.rasters.size === 0 || s.frames >= SETTLE_FRAMES) return raster(p, exact);
-    return raster(p, bucket(need));
+    // Moving: the smallest raster at least this big, down to half its size, or one a little smaller.
+    let near = 0;
+    for (const w of p.widths) {
+      if (w >= need && w <= need * 2) { near = w; break; }
+      if (w < need && w >= need / 1.19) near = w;
+    }
+    if (near) return raster(p, near);
+    // None near: a rung of twice the size, so that a picture growing in (a popup opening) is rasterised a few
+    // times on its way, not at every step.
+    return raster(p, bucket(Math.min(2 * need, Math.max(canvas.width, canvas.height, need))));
   }
 
   // A tinted copy of a raster (a button's pressed colour), kept per colour.
   function tinted(r, cr, cg, cb) {
-    const key = ((cr * 255) | 0) + "," + ((cg * 255) | 0) + "," + ((cb * 255) | 0);
+    const R = clamp01(cr) * 255 | 0, G = clamp01(cg) * 255 | 0, B = clamp01(cb) * 255 | 0;
+    const key = (R << 16) | (G << 8) | B;
     if (!r.tints) r.tints = new Map();
     let t = r.tints.get(key);
     if (t) return t;
@@ -124,7 +142,7 @@
     const g = t.getContext("2d");
     g.drawImage(r.canvas, 0, 0);
     g.globalCompositeOperation = "multiply";
-    g.fillStyle = "rgb(" + key + ")";
+    g.fillStyle = "rgb(" + R + "," + G + "," + B + ")";
     g.fillRect(0, 0, r.w, r.h);
     g.globalCompositeOperation = "destination-in";
     g.drawImage(r.canvas, 0, 0);
@@ -133,11 +151,77 @@
     return t;
   }
 
-  function css(r, g, b, a) {
-    return "rgba(" + Math.round(clamp01(r) * 255) + "," + Math.round(clamp01(g) * 255) + "," +
-      Math.round(clamp01(b) * 255) + "," + clamp01(a) + ")";
-  }
   function clamp01(v) { return v > 0 ? (v < 1 ? v : 1) : 0; }
+  // Colour strings by their 8-bit channels, made once each (a rectangle's colour is set every time it is drawn).
+  const colours = new Map();
+  function css(r, g, b, a) {
+    const R = Math.round(clamp01(r) * 255), G = Math.round(clamp01(g) * 255), B = Math.round(clamp01(b) * 255);
+    const A = Math.round(clamp01(a) * 255);
+    const key = ((R << 24) | (G << 16) | (B << 8) | A) >>> 0;
+    let s = colours.get(key);
+    if (s === undefined) {
+      if (colours.size > 512) colours.clear();
+      s = "rgba(" + R + "," + G + "," + B + "," + +(A / 255).toFixed(3) + ")";
+      colours.set(key, s);
+    }
+    return s;
+  }
+
+  // Texts: each drawn once into a canvas of its own per font size, colour and alignment, then copied like a
+  // picture: a score that stays the same costs one copy a frame, not a layout of its glyphs.
+  const FONT = '"DejaVu Sans", "Liberation Sans", "Helvetica Neue", Arial, sans-serif';
+  const TEXT_BUDGET = 16 << 20;
+  const texts = new Map();  // text -> [{ key, canvas, w, h, pad, used }]
+  let textBytes = 0;
+  let measure = null;
+
+  function textRaster(text, px, cr, cg, cb, align) {
+    const R = Math.round(clamp01(cr) * 255), G = Math.round(clamp01(cg) * 255), B = Math.round(clamp01(cb) * 255);
+    const key = (px * 4 + align) * 16777216 + ((R << 16) | (G << 8) | B);
+    let list = texts.get(text);
+    if (list) {
+      for (let i = 0; i < list.length; i++) if (list[i].key === key) { list[i].used = frameNo; return list[i]; }
+    } else {
+      list = [];
+      texts.set(text, list);
+    }
+    if (!measure) measure = document.createElement("canvas").getContext("2d");
+    const font = "bold " + px + "px " + FONT;
+    measure.font = font;
+    const lines = text.split("\n");
+    let tw = 0;
+    for (const line of lines) tw = Math.max(tw, measure.measureText(line).width);
+    const pad = Math.ceil(px * 0.1) + 1;
+    const step = px * 1.17;
+    const w = Math.ceil(tw) + 2 * pad, h = Math.ceil(lines.length * step + px * 0.4);
+    if (w > 4096 || h > 4096) return null;  // drawn as it is instead
+    const c = document.createElement("canvas");
+    c.width = w; c.height = h;
+    const g = c.getContext("2d");
+    g.font = font;
+    g.fillStyle = "rgb(" + R + "," + G + "," + B + ")";
+    g.textBaseline = "middle";
+    g.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
+    const ax = align === 0 ? pad : align === 2 ? w - pad : w / 2;
+    for (let i = 0; i < lines.length; i++) g.fillText(lines[i], ax, h / 2 + (i - (lines.length - 1) / 2) * step);
+    const t = { key, canvas: c, w, h, pad, used: frameNo };
+    list.push(t);
+    textBytes += w * h * 4;
+    if (textBytes > TEXT_BUDGET) evictTexts();
+    return t;
+  }
+
+  function evictTexts() {
+    for (const [text, list] of texts) {
+      for (let i = list.length - 1; i >= 0; i--) {
+        if (list[i].used >= frameNo - 1) continue;
+        textBytes -= list[i].w * list[i].h * 4;
+        list.splice(i, 1);
+      }
+      if (list.length === 0) texts.delete(text);
+      if (textBytes <= TEXT_BUDGET / 2) break;
+    }
+  }
 
   // Where the two spaces of the draw list land on the canvas (as the desktop renderer maps them).
   const view = { ppu: 1, cx: 0, cy: 0, rot: 0, sx: 1, sy: 1, w: 1, h: 1 };
@@ -190,96 +274,184 @@
     ctx.restore();
   }
 
-  // What a sprite command draws this frame: a raster, a placeholder ("placeholder"), nothing (null), or "loading"
-  // while its picture is on its way (the frame is not whole yet). Chosen once per frame (sizes settle by frames).
-  function spriteRaster(f, o) {
-    if (!place(f, o)) return null;
-    const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
-    const { w, h } = placed;
-    if (!(w >= 0.25 && h >= 0.25) || fill <= 0) return null;
-    const id = f[o + 19];
-    const path = id >= 0 ? strings[id] : "";
-    if (!path || path.startsWith("mem:")) {
-      warnOnce("#sprite:" + path, "Renderer: no picture for sprite '" + path + "'; drawing a placeholder");
-      return "placeholder";
-    }
-    const p = picture(path);
-    if (p.state === 0) return "loading";
-    if (p.state === 2) return "placeholder";
-    let u0 = clamp01(f[o + 14]), v0 = clamp01(f[o + 15]), u1 = clamp01(f[o + 16]), v1 = clamp01(f[o + 17]);
-    if (!(u1 > u0) || !(v1 > v0)) { u0 = v0 = 0; u1 = v1 = 1; }
-    return rasterFor(p, w / (u1 - u0), h / (v1 - v0));
+  // A frame's commands as the canvas will show them, one record each, made before anything is drawn:
+  // what each draws with (a raster, a text's canvas, a placeholder, nothing, or "loading" while its picture is on
+  // its way), where (an unturned, unflipped draw lands on whole device pixels: sharp, and a size that moves by less
+  // than a pixel leaves the frame as it was) and the pixels it can touch. Two records are kept, the frame on the
+  // canvas and the one being planned, and swapped: a frame allocates nothing.
+  function Frame() {
+    this.n = 0;
+    this.cap = 0;
+    this.look = new Float32Array(0);   // the command's floats, its place replaced by the whole pixels it lands on
+    this.dest = new Float64Array(0);   // x0 y0 x1 y1 on the canvas
+    this.box = new Int32Array(0);      // x0 y0 x1 y1 it can touch (x1 <= x0: nothing)
+    this.snap = new Uint8Array(0);     // drawn at `dest` as it is (not turned or flipped)
+    this.what = [];
+  }
+  Frame.prototype.reserve = function (n) {
+    if (n <= this.cap) return;
+    const cap = Math.max(n, this.cap * 2, 32);
+    const look = new Float32Array(cap * STRIDE); look.set(this.look); this.look = look;
+    const dest = new Float64Array(cap * 4); dest.set(this.dest); this.dest = dest;
+    const box = new Int32Array(cap * 4); box.set(this.box); this.box = box;
+    const snap = new Uint8Array(cap); snap.set(this.snap); this.snap = snap;
+    this.cap = cap;
+  };
+  let shown = new Frame();    // on the canvas
+  let planned = new Frame();  // being drawn
+  let whole = true;           // the next frame is drawn in full (resized, shown again, a picture arrived)
+  const LOADING = "loading", PLACEHOLDER = "placeholder";
+
+  function setBox(fr, i, x0, y0, x1, y1) {
+    const b = fr.box, k = i * 4;
+    b[k] = Math.max(0, x0); b[k + 1] = Math.max(0, y0);
+    b[k + 2] = Math.min(view.w, x1); b[k + 3] = Math.min(view.h, y1);
+  }
+  // The box of a turned draw about its centre: its corners' reach, with two pixels for smoothing.
+  function turnedBox(fr, i, x, y, hw, hh, angle) {
+    const a = angle * DEG, c = Math.abs(Math.cos(a)), s = Math.abs(Math.sin(a));
+    const rw = hw * c + hh * s, rh = hw * s + hh * c;
+    setBox(fr, i, Math.floor(x - rw) - 2, Math.floor(y - rh) - 2, Math.ceil(x + rw) + 2, Math.ceil(y + rh) + 2);
   }
 
-  function drawSprite(f, o, r) {
-    if (!r || r === "loading" || !place(f, o)) return;
-    const { x, y, w, h, angle } = placed;
-    if (r === "placeholder") { drawPlaceholder(x, y, w, h, angle); return; }
-    const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
+  function uv(f, o, out) {
     let u0 = clamp01(f[o + 14]), v0 = clamp01(f[o + 15]), u1 = clamp01(f[o + 16]), v1 = clamp01(f[o + 17]);
     if (!(u1 > u0) || !(v1 > v0)) { u0 = v0 = 0; u1 = v1 = 1; }
-    const flips = f[o + 18];
-    let sx0 = u0 * r.w, sx1 = u1 * r.w;
-    const sy0 = v0 * r.h, sy1 = v1 * r.h;
-    const visible = (sx1 - sx0) * fill;
-    if (flips & 1) sx0 = sx1 - visible; else sx1 = sx0 + visible;
-    const cr = f[o + 7], cg = f[o + 8], cb = f[o + 9];
-    const src = cr >= 1 && cg >= 1 && cb >= 1 ? r.canvas : tinted(r, cr, cg, cb);
-    ctx.globalAlpha = clamp01(f[o + 10]);
-    if (angle === 0 && flips === 0) {
-      ctx.drawImage(src, sx0, sy0, Math.max(1e-3, sx1 - sx0), sy1 - sy0, x - w / 2, y - h / 2, w * fill, h);
+    out[0] = u0; out[1] = v0; out[2] = u1; out[3] = v1;
+  }
+  const uvs = new Float64Array(4);
+
+  function planCommand(fr, f, o, i) {
+    const look = fr.look, lo = i * STRIDE;
+    for (let k = 0; k < STRIDE; k++) look[lo + k] = f[o + k];
+    fr.what[i] = null;
+    fr.snap[i] = 0;
+    setBox(fr, i, 0, 0, 0, 0);
+    if (!(f[o + 10] > 0) || !place(f, o)) return;
+    const kind = f[o];
+    const { x, y, w, h, angle } = placed;
+    const d = fr.dest, dk = i * 4;
+    if (kind === 1) {
+      const id = f[o + 20];
+      const text = id >= 0 ? strings[id] : "";
+      if (!text) return;
+      const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
+      if (!isFinite(px)) return;
+      const align = f[o + 13];
+      const t = textRaster(text, px, f[o + 7], f[o + 8], f[o + 9], align);
+      if (!t) {  // too big for a canvas of its own: laid out where it is drawn
+        fr.what[i] = "text";
+        turnedBox(fr, i, x, y, 2048, Math.max(h, px * 2) / 2, angle);
+        return;
+      }
+      fr.what[i] = t;
+      // The text's canvas from the box's left or right edge, or centred on it.
+      const left = align === 0 ? x - w / 2 - t.pad : align === 2 ? x + w / 2 - t.w + t.pad : x - t.w / 2;
+      if (angle === 0) {
+        const x0 = Math.round(left), y0 = Math.round(y - t.h / 2);
+        d[dk] = x0; d[dk + 1] = y0; d[dk + 2] = x0 + t.w; d[dk + 3] = y0 + t.h;
+        fr.snap[i] = 1;
+      } else {
+        d[dk] = left - x; d[dk + 1] = -t.h / 2; d[dk + 2] = left - x + t.w; d[dk + 3] = t.h / 2;
+        const cx = left + t.w / 2;
+        turnedBox(fr, i, x, y, Math.max(Math.abs(cx - x) + t.w / 2, 1), t.h / 2, angle);
+      }
     } else {
-      ctx.save();
-      ctx.translate(x, y);
-      if (angle) ctx.rotate(angle * DEG);
-      ctx.scale(flips & 1 ? -1 : 1, flips & 2 ? -1 : 1);
-      ctx.drawImage(src, sx0, sy0, Math.max(1e-3, sx1 - sx0), sy1 - sy0, -w / 2, -h / 2, w * fill, h);
-      ctx.restore();
+      const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
+      if (!(w >= 0.25 && h >= 0.25) || fill <= 0) return;
+      const flips = kind === 0 ? f[o + 18] : 0;
+      if (angle === 0 && flips === 0) {
+        const x0 = Math.round(x - w / 2), y0 = Math.round(y - h / 2);
+        const x1 = Math.max(x0 + 1, Math.round(x - w / 2 + w * fill)), y1 = Math.max(y0 + 1, Math.round(y + h / 2));
+        d[dk] = x0; d[dk + 1] = y0; d[dk + 2] = x1; d[dk + 3] = y1;
+        fr.snap[i] = 1;
+      } else {
+        d[dk] = -w / 2; d[dk + 1] = -h / 2; d[dk + 2] = -w / 2 + w * fill; d[dk + 3] = h / 2;
+        turnedBox(fr, i, x, y, w / 2, h / 2, angle);
+      }
+      if (kind === 0) {
+        const id = f[o + 19];
+        const path = id >= 0 ? strings[id] : "";
+        if (!path || path.startsWith("mem:")) {
+          warnOnce("#sprite:" + path, "Renderer: no picture for sprite '" + path + "'; drawing a placeholder");
+          fr.what[i] = PLACEHOLDER;
+        } else {
+          const p = picture(path);
+          if (p.state === 0) fr.what[i] = LOADING;
+          else if (p.state === 2) fr.what[i] = PLACEHOLDER;
+          else {
+            uv(f, o, uvs);
+            // The whole picture at the size this draw shows it (its part, for a cut-out).
+            const sw = fr.snap[i] ? (d[dk + 2] - d[dk]) / fill : w, sh = fr.snap[i] ? d[dk + 3] - d[dk + 1] : h;
+            fr.what[i] = rasterFor(p, sw / (uvs[2] - uvs[0]), sh / (uvs[3] - uvs[1]));
+          }
+        }
+      } else {
+        fr.what[i] = "rect";
+      }
+    }
+    if (fr.snap[i]) {
+      look[lo + 2] = d[dk]; look[lo + 3] = d[dk + 1]; look[lo + 4] = d[dk + 2]; look[lo + 5] = d[dk + 3];
+      setBox(fr, i, d[dk] - 1, d[dk + 1] - 1, d[dk + 2] + 1, d[dk + 3] + 1);
+    }
+  }
+
+  function drawCommand(fr, f, o, i) {
+    const what = fr.what[i];
+    if (!what || what === LOADING) return;
+    const d = fr.dest, dk = i * 4, snap = fr.snap[i];
+    if (what === PLACEHOLDER) {
+      place(f, o);
+      drawPlaceholder(placed.x, placed.y, placed.w, placed.h, placed.angle);
+      return;
+    }
+    if (what === "text") { drawTextDirect(f, o); return; }
+    ctx.globalAlpha = clamp01(f[o + 10]);
+    if (what === "rect") {
+      ctx.fillStyle = css(f[o + 7], f[o + 8], f[o + 9], 1);
+      if (snap) ctx.fillRect(d[dk], d[dk + 1], d[dk + 2] - d[dk], d[dk + 3] - d[dk + 1]);
+      else turned(f, o, () => ctx.fillRect(d[dk], d[dk + 1], d[dk + 2] - d[dk], d[dk + 3] - d[dk + 1]));
+    } else if (f[o] === 1) {
+      if (snap) ctx.drawImage(what.canvas, d[dk], d[dk + 1]);
+      else turned(f, o, () => ctx.drawImage(what.canvas, d[dk], d[dk + 1]));
+    } else {
+      const r = what;
+      const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
+      uv(f, o, uvs);
+      const flips = f[o + 18];
+      let sx0 = uvs[0] * r.w, sx1 = uvs[2] * r.w;
+      const sy0 = uvs[1] * r.h, sy1 = uvs[3] * r.h;
+      const visible = (sx1 - sx0) * fill;
+      if (flips & 1) sx0 = sx1 - visible; else sx1 = sx0 + visible;
+      const cr = f[o + 7], cg = f[o + 8], cb = f[o + 9];
+      const src = cr >= 1 && cg >= 1 && cb >= 1 ? r.canvas : tinted(r, cr, cg, cb);
+      const sw = Math.max(1e-3, sx1 - sx0), sh = sy1 - sy0;
+      if (snap) {
+        ctx.drawImage(src, sx0, sy0, sw, sh, d[dk], d[dk + 1], d[dk + 2] - d[dk], d[dk + 3] - d[dk + 1]);
+      } else {
+        turned(f, o, () => {
+          ctx.scale(flips & 1 ? -1 : 1, flips & 2 ? -1 : 1);
+          ctx.drawImage(src, sx0, sy0, sw, sh, d[dk], d[dk + 1], d[dk + 2] - d[dk], d[dk + 3] - d[dk + 1]);
+        });
+      }
     }
     ctx.globalAlpha = 1;
   }
 
-  // The canvas pixels a command can touch, as [x0, y0, x1, y1] (with a margin for smoothing), or null.
-  function bounds(f, o) {
-    if (!(f[o + 10] > 0) || !place(f, o)) return null;
-    let { x, y, w, h } = placed;
-    const angle = placed.angle;
-    if (f[o] === 1) {
-      const id = f[o + 20];
-      const text = id >= 0 ? strings[id] : "";
-      if (!text) return null;
-      const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
-      ctx.font = "bold " + px + "px " + FONT;
-      const lines = text.split("\n");
-      let tw = 0;
-      for (const line of lines) tw = Math.max(tw, ctx.measureText(line).width);
-      const th = lines.length * px * 1.17 + px * 0.4;
-      const align = f[o + 13];
-      // Laid out from the box's left or right edge, or centred on it: the box's centre moves with it.
-      if (align === 0) x += (tw - w) / 2;
-      else if (align === 2) x -= (tw - w) / 2;
-      w = tw + px * 0.2;
-      h = Math.max(h, th);
-    }
-    let hw = w / 2, hh = h / 2;
-    if (angle) {
-      const a = angle * DEG, c = Math.abs(Math.cos(a)), s = Math.abs(Math.sin(a));
-      const nw = hw * c + hh * s;
-      hh = hw * s + hh * c;
-      hw = nw;
-    }
-    if (!(hw > 0) || !(hh > 0) || !isFinite(hw + hh)) return null;
-    return [Math.floor(x - hw) - 2, Math.floor(y - hh) - 2, Math.ceil(x + hw) + 2, Math.ceil(y + hh) + 2];
+  // Draws about the command's centre, turned by its angle (only turned or flipped draws come here).
+  function turned(f, o, draw) {
+    place(f, o);
+    ctx.save();
+    ctx.translate(placed.x, placed.y);
+    if (placed.angle) ctx.rotate(placed.angle * DEG);
+    draw();
+    ctx.restore();
   }
 
-  const FONT = '"DejaVu Sans", "Liberation Sans", "Helvetica Neue", Arial, sans-serif';
-  function drawText(f, o) {
-    const id = f[o + 20];
-    const text = id >= 0 ? strings[id] : "";
-    if (!text || !place(f, o)) return;
-    const scale = f[o + 1] === 0 ? view.ppu : view.sy;
-    const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * scale)));
-    if (!isFinite(px)) return;
+  function drawTextDirect(f, o) {
+    const text = strings[f[o + 20]];
+    if (!place(f, o)) return;
+    const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
     const { x, y, w, angle } = placed;
     const align = f[o + 13];
     ctx.save();
@@ -290,31 +462,10 @@
     ctx.textBaseline = "middle";
     ctx.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     const ax = align === 0 ? -w / 2 : align === 2 ? w / 2 : 0;
-    const lines = text.indexOf("\n") >= 0 ? text.split("\n") : null;
-    if (!lines) {
-      ctx.fillText(text, ax, 0);
-    } else {
-      const step = px * 1.17;
-      for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], ax, (i - (lines.length - 1) / 2) * step);
-    }
+    const lines = text.split("\n");
+    const step = px * 1.17;
+    for (let i = 0; i < lines.length; i++) ctx.fillText(lines[i], ax, (i - (lines.length - 1) / 2) * step);
     ctx.restore();
-  }
-
-  function drawRect(f, o) {
-    if (!place(f, o)) return;
-    const fill = isFinite(f[o + 11]) ? clamp01(f[o + 11]) : 1;
-    const { x, y, w, h, angle } = placed;
-    if (!(w >= 0.25 && h >= 0.25) || fill <= 0) return;
-    ctx.fillStyle = css(f[o + 7], f[o + 8], f[o + 9], f[o + 10]);
-    if (angle === 0) {
-      ctx.fillRect(x - w / 2, y - h / 2, w * fill, h);
-    } else {
-      ctx.save();
-      ctx.translate(x, y);
-      ctx.rotate(angle * DEG);
-      ctx.fillRect(-w / 2, -h / 2, w * fill, h);
-      ctx.restore();
-    }
   }
 
   // Draws the packed list (floats [start, start + count) of the wasm heap) unless it is the frame on screen.
@@ -326,93 +477,163 @@
     drawLast();
   }
 
-  // The frame on the canvas: its commands, what each touched and drew with. Only the part of the canvas where
-  // this frame differs from it is drawn again (a pulsing button redraws that button), which is what keeps an idle
-  // game cheap where the canvas is drawn by the processor.
-  let shown = new Float32Array(0);
-  let shownCount = 0;
-  let shownBounds = [];
-  let shownRasters = [];
-  let whole = true;  // the next frame is drawn in full (resized, shown again, a picture arrived)
-  let rasters = [];
-  let boxes = [];
-
-  function sameCommand(a, ao, b, bo) {
-    for (let k = 0; k < STRIDE; k++) if (a[ao + k] !== b[bo + k]) return false;
+  // The parts of the canvas to draw again: rectangles that do not overlap, a changed draw's old and new boxes
+  // each. Close ones are joined where one rectangle costs little more than two (a button's icon and its face);
+  // far ones stay apart (sparks flying across the screen redraw the sparks, not the screen between them).
+  const MAX_RECTS = 24;
+  const JOIN_SLACK = 48 * 48;
+  const rects = new Int32Array(MAX_RECTS * 4);
+  let rectCount = 0;
+  let regionPixels = 0;
+  function area(x0, y0, x1, y1) { return (x1 - x0) * (y1 - y0); }
+  function addRect(x0, y0, x1, y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    for (let j = 0; j < rectCount;) {
+      const k = j * 4, a0 = rects[k], b0 = rects[k + 1], a1 = rects[k + 2], b1 = rects[k + 3];
+      const ux0 = Math.min(x0, a0), uy0 = Math.min(y0, b0), ux1 = Math.max(x1, a1), uy1 = Math.max(y1, b1);
+      const overlap = x0 < a1 && a0 < x1 && y0 < b1 && b0 < y1;
+      if (overlap || area(ux0, uy0, ux1, uy1) <= area(x0, y0, x1, y1) + area(a0, b0, a1, b1) + JOIN_SLACK) {
+        x0 = ux0; y0 = uy0; x1 = ux1; y1 = uy1;
+        rectCount--;
+        rects.copyWithin(k, rectCount * 4, rectCount * 4 + 4);
+        j = 0;  // the bigger rectangle may now reach others
+        continue;
+      }
+      j++;
+    }
+    if (rectCount === MAX_RECTS) {
+      // Full: joined with the one it grows least.
+      let best = 0, cost = Infinity;
+      for (let j = 0; j < rectCount; j++) {
+        const k = j * 4;
+        const c = area(Math.min(x0, rects[k]), Math.min(y0, rects[k + 1]), Math.max(x1, rects[k + 2]),
+                       Math.max(y1, rects[k + 3])) - area(rects[k], rects[k + 1], rects[k + 2], rects[k + 3]);
+        if (c < cost) { cost = c; best = j; }
+      }
+      const k = best * 4;
+      const ux0 = Math.min(x0, rects[k]), uy0 = Math.min(y0, rects[k + 1]);
+      const ux1 = Math.max(x1, rects[k + 2]), uy1 = Math.max(y1, rects[k + 3]);
+      rectCount--;
+      rects.copyWithin(k, rectCount * 4, rectCount * 4 + 4);
+      addRect(ux0, uy0, ux1, uy1);
+      return;
+    }
+    const k = rectCount * 4;
+    rects[k] = x0; rects[k + 1] = y0; rects[k + 2] = x1; rects[k + 3] = y1;
+    rectCount++;
+  }
+  function addBox(fr, i) { const b = fr.box, k = i * 4; addRect(b[k], b[k + 1], b[k + 2], b[k + 3]); }
+  function touches(fr, i) {
+    const b = fr.box, k = i * 4;
+    if (b[k + 2] <= b[k] || b[k + 3] <= b[k + 1]) return fr.what[i] === "text";
+    for (let j = 0; j < rectCount; j++) {
+      const r = j * 4;
+      if (b[k] < rects[r + 2] && rects[r] < b[k + 2] && b[k + 1] < rects[r + 3] && rects[r + 1] < b[k + 3]) return true;
+    }
+    return false;
+  }
+  function sameCommand(a, i, b, j) {
+    if (a.what[i] !== b.what[j]) return false;
+    const x = a.look, y = b.look, o = i * STRIDE, q = j * STRIDE;
+    for (let k = 0; k < STRIDE; k++) if (x[o + k] !== y[q + k]) return false;
     return true;
   }
-  function sameView(a, b) {
-    for (let k = 1; k < 12; k++) if (a[k] !== b[k]) return false;
+  // The changed parts between the frame on the canvas and the next: the two lists are matched in order (a spark
+  // added or gone shifts the draws after it, which are still the same draws), looking a little ahead in the old
+  // one. Every draw left unmatched, old or new, is drawn again where it was and where it is; the matched ones keep
+  // their order, so outside those boxes every pixel is made of the same draws as before.
+  const LOOK_AHEAD = 64;
+  function addChanges(fr, old) {
+    let j = 0;
+    for (let i = 0; i < fr.n; i++) {
+      let at = -1;
+      for (let k = j, end = Math.min(old.n, j + LOOK_AHEAD); k < end; k++) {
+        if (sameCommand(fr, i, old, k)) { at = k; break; }
+      }
+      if (at < 0) { addBox(fr, i); continue; }
+      for (; j < at; j++) addBox(old, j);
+      j = at + 1;
+    }
+    for (; j < old.n; j++) addBox(old, j);
+  }
+  let shownView = new Float32Array(12);
+  function sameView(f) {
+    for (let k = 1; k < 12; k++) if (f[k] !== shownView[k]) return false;
     return true;
   }
-  function overlaps(b, r) { return b && b[0] < r[2] && r[0] < b[2] && b[1] < r[3] && r[1] < b[3]; }
-  function grow(r, b) {
-    if (!b) return;
-    if (b[0] < r[0]) r[0] = b[0];
-    if (b[1] < r[1]) r[1] = b[1];
-    if (b[2] > r[2]) r[2] = b[2];
-    if (b[3] > r[3]) r[3] = b[3];
-  }
 
+  // The frame on the canvas is drawn again only where this one differs from it (a pulsing button redraws that
+  // button), which is what keeps an idle game cheap where the canvas is drawn by the processor.
   function drawLast() {
     const f = last;
     if (lastFloats < HEADER) return;
-    const full = whole || dirty || shownCount === 0 || !sameView(f, shown);
+    const full = whole || dirty || shown.n === 0 || !sameView(f);
     dirty = false;
     frameNo++;
     mapView(f, canvas.width, canvas.height);
     const n = f[0];
+    const fr = planned;
+    fr.reserve(n);
+    fr.n = n;
+    fr.what.length = n;
     let complete = true;
-    rasters.length = n;
-    boxes.length = n;
+    let placeholders = 0;
     for (let i = 0, o = HEADER; i < n; i++, o += STRIDE) {
-      boxes[i] = bounds(f, o);
-      rasters[i] = f[o] === 0 && boxes[i] ? spriteRaster(f, o) : null;
-      if (rasters[i] === "loading") complete = false;
+      planCommand(fr, f, o, i);
+      if (fr.what[i] === LOADING) complete = false;
+      else if (fr.what[i] === PLACEHOLDER) placeholders++;
     }
-    const region = [Infinity, Infinity, -Infinity, -Infinity];
+    // Until the first whole frame the canvas stays as the page shows it: a frame with holes where pictures are
+    // still on their way is not worth drawing, and the time goes to those pictures instead.
+    if (!complete && stats.firstFrameMs < 0) {
+      dirty = true;
+      return;
+    }
+    rectCount = 0;
     if (full) {
-      region[0] = 0; region[1] = 0; region[2] = canvas.width; region[3] = canvas.height;
+      addRect(0, 0, canvas.width, canvas.height);
     } else {
-      const m = Math.max(n, shownCount);
-      for (let i = 0, o = HEADER; i < m; i++, o += STRIDE) {
-        if (i < n && i < shownCount && rasters[i] === shownRasters[i] && sameCommand(f, o, shown, o)) continue;
-        if (i < shownCount) grow(region, shownBounds[i]);
-        if (i < n) grow(region, boxes[i]);
-      }
-      region[0] = Math.max(0, region[0]); region[1] = Math.max(0, region[1]);
-      region[2] = Math.min(canvas.width, region[2]); region[3] = Math.min(canvas.height, region[3]);
+      addChanges(fr, shown);
     }
-    if (region[2] > region[0] && region[3] > region[1]) {
-      stats.placeholders = 0;
+    regionPixels = 0;
+    for (let j = 0; j < rectCount; j++) {
+      const k = j * 4;
+      regionPixels += area(rects[k], rects[k + 1], rects[k + 2], rects[k + 3]);
+    }
+    // Most of the screen changed: one plain redraw beats a clip of many pieces.
+    if (regionPixels > canvas.width * canvas.height * 0.6) {
+      rectCount = 0;
+      addRect(0, 0, canvas.width, canvas.height);
+      regionPixels = canvas.width * canvas.height;
+    }
+    if (rectCount > 0) {
       ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.globalAlpha = 1;
       ctx.save();
-      if (!full) {
+      if (regionPixels < canvas.width * canvas.height) {
         ctx.beginPath();
-        ctx.rect(region[0], region[1], region[2] - region[0], region[3] - region[1]);
+        for (let j = 0; j < rectCount; j++) {
+          const k = j * 4;
+          ctx.rect(rects[k], rects[k + 1], rects[k + 2] - rects[k], rects[k + 3] - rects[k + 1]);
+        }
         ctx.clip();
       }
       ctx.fillStyle = css(f[6], f[7], f[8], 1);
-      ctx.fillRect(region[0], region[1], region[2] - region[0], region[3] - region[1]);
-      for (let i = 0, o = HEADER; i < n; i++, o += STRIDE) {
-        if (!overlaps(boxes[i], region)) continue;
-        const kind = f[o];
-        if (kind === 0) drawSprite(f, o, rasters[i]);
-        else if (kind === 1) drawText(f, o);
-        else drawRect(f, o);
+      for (let j = 0; j < rectCount; j++) {
+        const k = j * 4;
+        ctx.fillRect(rects[k], rects[k + 1], rects[k + 2] - rects[k], rects[k + 3] - rects[k + 1]);
       }
+      for (let i = 0, o = HEADER; i < n; i++, o += STRIDE) if (touches(fr, i)) drawCommand(fr, f, o, i);
       ctx.restore();
       stats.drawn++;
-      stats.redrawnPixels = (region[2] - region[0]) * (region[3] - region[1]);
+      stats.redrawnPixels = regionPixels;
+      stats.redrawnRects = rectCount;
     }
     // Placeholders count for the whole frame, drawn again or not.
-    stats.placeholders = rasters.reduce((k, r) => k + (r === "placeholder" ? 1 : 0), 0);
-    if (shown.length < lastFloats) shown = new Float32Array(last.length);
-    shown.set(f.subarray(0, lastFloats));
-    shownCount = n;
-    [shownBounds, boxes] = [boxes, shownBounds];
-    [shownRasters, rasters] = [rasters, shownRasters];
+    stats.placeholders = placeholders;
+    for (let k = 1; k < 12; k++) shownView[k] = f[k];
+    planned = shown;
+    shown = fr;
     whole = !complete;  // drawn again in full once the pictures are in
     if (!complete) dirty = true;
     if (complete && stats.firstFrameMs < 0) {
@@ -701,7 +922,7 @@
     if (document.visibilityState === "hidden") stats.hiddenTicks++;
     const times = stats.frameTimes;
     times.push(t);
-    if (times.length > 600) times.splice(0, times.length - 600);
+    if (times.length > 1200) times.splice(0, times.length - 600);  // trimmed now and then, not every frame
     game._web_frame(dt);
     if (dirty && lastFloats) drawLast();
     raf = requestAnimationFrame(frame);

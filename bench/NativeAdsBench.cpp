@@ -1,5 +1,6 @@
-// The native ads library's costs: the manager's per-frame work (all timers of two units, none due) and one fill
-// of a native view with a loaded ad.
+// The native ads library's costs: the manager's per-frame work (all timers of two units, none due), one fill
+// of a native view with a loaded ad, and painting one advertiser's pictures (on the first load of its ads, in a
+// frame: the open-game popup's first frame waits for it).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -105,5 +106,18 @@ void BM_ViewFill(benchmark::State& state) {
 BENCHMARK(BM_ViewFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// An advertiser's icon and wide image, as the simulation paints them on its first load.
+void BM_PaintAdvertiserArt(benchmark::State& state) {
+  sdk::NativeAdBrand brand;
+  brand.emblem = sdk::NativeAdEmblem::Star;
+  for (auto _ : state) {
+    auto icon = sdk::DrawNativeAdIcon(brand);
+    auto image = sdk::DrawNativeAdImage(brand);
+    benchmark::DoNotOptimize(icon);
+    benchmark::DoNotOptimize(image);
+  }
+}
+BENCHMARK(BM_PaintAdvertiserArt)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

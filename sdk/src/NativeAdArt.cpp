@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 namespace sdk {
@@ -60,8 +59,10 @@ engine::Color32 Shade(engine::Color32 c, float f) {
 }
 
 // Paints w × h pixels from a colour function sampled 2 × 2 per pixel (smooth edges), y down from the top-left.
-std::shared_ptr<const engine::Texture2D> Paint(int w, int h,
-                                               const std::function<engine::Color32(float, float)>& colorAt) {
+// The function is a template parameter, so that each sample is an inlined call (over half a million of them for
+// an advertiser's first ad, painted in a frame).
+template <typename ColorAt>
+std::shared_ptr<const engine::Texture2D> Paint(int w, int h, const ColorAt& colorAt) {
   auto texture = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32, false);
   std::vector<engine::Color32> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   for (int y = 0; y < h; ++y)

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 extern "C" {
-// Drawing: the packed draw list of this frame (see DrawPacker.h), and the strings it names by number.
-void tg_render(const float* data, int floats, int changed);
+// Drawing: the packed draw list of a frame unlike the last one sent (see DrawPacker.h), and the strings it names
+// by number.
+void tg_render(const float* data, int floats);
 void tg_string(int id, const char* text, int bytes);
 void tg_strings_reset();
 // Sound, per engine source id; `path` is the clip's asset path ("sounds/sfx_tap.wav").

@@ -1,7 +1,7 @@
 #pragma once
 // Packs a frame's draw list into one block of floats for the page's canvas renderer, with the strings it uses
-// (sprite paths, texts, node names) sent once each and named by number afterwards. A frame that packs to the
-// same floats as the last one is marked unchanged, so the page draws nothing for it: an idle screen costs little.
+// (sprite paths, texts, node names) sent once each and named by number afterwards. Only frames that differ from
+// the one on the canvas are packed (WebApp tells them apart by the desktop window's frame signature).
 //
 // | floats        | what                                                                             |
 // |---------------|----------------------------------------------------------------------------------|
@@ -28,28 +28,25 @@ class DrawPacker {
   static constexpr std::size_t kMaxStrings = 2048;
 
   // Packs the frame. New strings go to `sendString` (id, text) before the floats are used; `resetStrings` is
-  // called when the table starts afresh. Returns whether the floats differ from the last frame's.
+  // called when the table starts afresh.
   template <typename SendString, typename Reset>
-  bool Pack(const engine::DrawList& list, const engine::DrawView& view, SendString&& sendString, Reset&& resetStrings);
+  void Pack(const engine::DrawList& list, const engine::DrawView& view, SendString&& sendString, Reset&& resetStrings);
 
   const std::vector<float>& Floats() const { return floats_; }
-  // Forgets the last frame, so that the next one counts as changed (the canvas lost what it showed).
-  void Invalidate() { last_.clear(); }
 
  private:
   float Id(const std::string& s);
 
-  std::vector<float> floats_, last_;
+  std::vector<float> floats_;
   std::unordered_map<std::string, int> ids_;
   std::vector<const std::string*> fresh_;
   bool reset_ = false;
 };
 
 template <typename SendString, typename Reset>
-bool DrawPacker::Pack(const engine::DrawList& list, const engine::DrawView& view, SendString&& sendString,
+void DrawPacker::Pack(const engine::DrawList& list, const engine::DrawView& view, SendString&& sendString,
                       Reset&& resetStrings) {
   const auto& commands = list.Commands();
-  floats_.swap(last_);
   floats_.assign(kHeader + commands.size() * kStride, 0.0f);
   if (ids_.size() > kMaxStrings) {
     ids_.clear();
@@ -98,10 +95,8 @@ bool DrawPacker::Pack(const engine::DrawList& list, const engine::DrawView& view
   if (reset_) {
     resetStrings();
     reset_ = false;
-    last_.clear();
   }
   for (const std::string* s : fresh_) sendString(ids_.at(*s), *s);
-  return floats_ != last_;
 }
 
 }  // namespace web

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/FrameSignature.h"
 #include "app/web/Browser.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"
@@ -66,14 +67,16 @@ void WebApp::Frame(double seconds) {
     return;
   }
   auto& draw = engine_.System<engine::DrawSystem>();
-  if (resized_) packer_.Invalidate();
+  const std::uint64_t signature = desktop::DrawSignature(draw.List(), draw.View(), width_, height_);
+  if (!resized_ && signature == shownSignature_) return;
+  shownSignature_ = signature;
   resized_ = false;
-  bool changed = packer_.Pack(
+  packer_.Pack(
       draw.List(), draw.View(),
       [](int id, const std::string& s) { tg_string(id, s.data(), static_cast<int>(s.size())); },
       [] { tg_strings_reset(); });
   const auto& floats = packer_.Floats();
-  tg_render(floats.data(), static_cast<int>(floats.size()), changed ? 1 : 0);
+  tg_render(floats.data(), static_cast<int>(floats.size()));
 }
 
 void WebApp::SetHidden(bool hidden) {
@@ -86,7 +89,7 @@ void WebApp::SetHidden(bool hidden) {
   } else {
     engine_.SendAppFocus(true);
     engine_.SendAppPause(false);
-    packer_.Invalidate();
+    resized_ = true;  // the page draws the next frame in full
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game in a browser page around one engine. The page (site/game.js) owns the clock and the events and calls
 // in here: a frame per animation frame while the page shows, pointers as fingers, the canvas size, visibility
-// and page hide. Each frame's draw list goes back to the page through DrawPacker.
+// and page hide. Each frame's draw list goes back to the page through DrawPacker, unless the frame would look
+// like the one the canvas shows (the desktop window's frame signature says so): then the page hears nothing.
 //
 // | page event                         | reaches the engine as                                         |
 // |------------------------------------|---------------------------------------------------------------|
@@ -11,6 +12,7 @@
 // | shown again                        | SendAppFocus(true), SendAppPause(false)                       |
 // | page hide / unload                 | SendAppQuit(), once, then the store is saved                  |
 // A notification already in force is not sent again; nothing is sent after the quit.
+#include <cstdint>
 #include <map>
 
 #include "app/web/DrawPacker.h"
@@ -45,7 +47,8 @@ class WebApp {
   int width_ = 1, height_ = 1;
   bool hidden_ = false;
   bool quitSent_ = false;
-  bool resized_ = true;
+  bool resized_ = true;               // the next frame goes to the page whatever its signature
+  std::uint64_t shownSignature_ = 0;  // of the frame last sent to the page
   int frames_ = 0;
   std::map<int, engine::Vector2> fingers_;  // held fingers and where they were last seen
 };

@@ -1,7 +1,7 @@
 // The C++ side's calls into the page (declared in Browser.h). Each one hands over to the page's own front end,
 // `TapWeb` in game.js, so that this file stays a thin table.
 mergeInto(LibraryManager.library, {
-  tg_render: function (data, floats, changed) { TapWeb.render(HEAPF32, data >> 2, floats, changed !== 0); },
+  tg_render: function (data, floats) { TapWeb.render(HEAPF32, data >> 2, floats); },
   tg_string: function (id, text, bytes) { TapWeb.setString(id, UTF8ToString(text, bytes)); },
   tg_strings_reset: function () { TapWeb.resetStrings(); },
   tg_audio_play: function (source, path, volume, loop) { TapWeb.audio.play(source, UTF8ToString(path), volume, loop !== 0); },

@@ -468,12 +468,12 @@
     ctx.restore();
   }
 
-  // Draws the packed list (floats [start, start + count) of the wasm heap) unless it is the frame on screen.
-  function render(heap, start, count, changed) {
+  // Draws the packed list (floats [start, start + count) of the wasm heap): the game sends only frames unlike the
+  // last one it sent.
+  function render(heap, start, count) {
     if (last.length < count) last = new Float32Array(Math.max(count, last.length * 2));
     last.set(heap.subarray(start, start + count));
     lastFloats = count;
-    if (!changed && !dirty) return;
     drawLast();
   }
 

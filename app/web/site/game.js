@@ -874,6 +874,9 @@
     whole = true;
   }
 
+  const RESTING_AFTER_MS = 1000;
+  let lastTouch = -Infinity;  // performance.now() of the last pointer event
+
   // Fingers: each pointer gets the lowest finger number that is free.
   const fingers = new Map();
   function fingerOf(id) {
@@ -887,6 +890,7 @@
   function pointer(kind, e) {
     e.preventDefault();
     if (!game || quitSent) return;
+    lastTouch = performance.now();
     if (kind === 0) {
       audio.unlock();
       try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* not capturable */ }
@@ -914,8 +918,11 @@
   function frame(t) {
     raf = 0;
     if (!game || hidden || quitSent) return;
-    // 120 Hz screens run the game at 60: a frame this soon after the last one waits for the next.
-    if (lastTime >= 0 && t - lastTime < 12) { raf = requestAnimationFrame(frame); return; }
+    // 120 Hz screens run the game at 60: a frame this soon after the last one waits for the next. A screen left
+    // alone for a second (no finger on it) runs at 30: its breathing buttons cost half as much, and the next touch
+    // brings the full rate back at once.
+    const resting = fingers.size === 0 && t - lastTouch > RESTING_AFTER_MS;
+    if (lastTime >= 0 && t - lastTime < (resting ? 28 : 12)) { raf = requestAnimationFrame(frame); return; }
     const dt = lastTime < 0 ? 1 / 60 : Math.min((t - lastTime) / 1000, 0.25);
     lastTime = t;
     stats.ticks++;

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+
+#include "engine/Log.h"
 
 namespace app {
 namespace {
@@ -29,7 +30,9 @@ std::string JoinFields(std::initializer_list<const char*> fields) {
 
 void ContentContext::Fail(const std::string& path, const std::string& problem) {
   if (Failed()) return;
-  error_ = file_ + ": " + (path.empty() ? problem : path + ": " + problem);
+  // Field names and quoted values come from the file: a newline or an escape sequence in them must not split the
+  // line or reach the terminal.
+  error_ = engine::EscapeControls(file_ + ": " + (path.empty() ? problem : path + ": " + problem));
 }
 
 std::string Quote(const engine::Json& value) {
@@ -39,68 +42,35 @@ std::string Quote(const engine::Json& value) {
 }
 
 std::optional<engine::Json> ParseContentJson(const std::string& text, ContentContext& context) {
-  // Where the parser is, so a repeated field can be named with its full path.
-  struct Frame {
-    bool object = false;
-    std::set<std::string> keys;
-    std::string key;
-    int index = -1;
-  };
-  std::vector<Frame> frames;
-  std::string duplicate;
-  auto pathOf = [&frames](const std::string& last) {
-    std::string path;
-    for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
-      const Frame& f = frames[i];
-      if (f.object)
-        path += (path.empty() ? "" : ".") + f.key;
-      else
-        path += "[" + std::to_string(f.index) + "]";
-    }
-    return path.empty() ? last : path + "." + last;
-  };
-  using Event = engine::Json::parse_event_t;
-  auto callback = [&](int, Event event, engine::Json& parsed) {
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        if (!frames.empty() && !frames.back().object) ++frames.back().index;
-        frames.push_back({event == Event::object_start, {}, {}, -1});
-        break;
-      case Event::object_end:
-      case Event::array_end:
-        if (!frames.empty()) frames.pop_back();
-        break;
-      case Event::key:
-        if (!frames.empty() && parsed.is_string()) {
-          Frame& top = frames.back();
-          top.key = parsed.get<std::string>();
-          if (!top.keys.insert(top.key).second && duplicate.empty()) duplicate = pathOf(top.key);
-        }
-        break;
-      case Event::value:
-        if (!frames.empty() && !frames.back().object) ++frames.back().index;
-        break;
-    }
-    return true;
-  };
-  try {
-    engine::Json j = engine::Json::parse(text, callback);
-    if (!duplicate.empty()) {
-      context.Fail(duplicate, "is given more than once");
-      return std::nullopt;
-    }
-    return j;
-  } catch (const engine::Json::exception& e) {
-    context.Fail("", std::string("not valid JSON (") + e.what() + ")");
-    return std::nullopt;
-  }
+  engine::JsonLimits limits;
+  limits.maxDepth = kMaxContentDepth;
+  limits.refuseRepeatedKeys = true;
+  engine::JsonFault fault;
+  auto j = engine::ParseJson(std::string_view(text), limits, &fault);
+  if (j) return j;
+  if (fault.notJson)
+    context.Fail("", "not valid JSON (" + fault.problem + ")");
+  else
+    context.Fail(fault.path, fault.problem);
+  return std::nullopt;
 }
 
 std::optional<engine::Json> ReadContentFile(const std::string& fullPath, ContentContext& context) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(fullPath, ec)) {
+  const auto status = std::filesystem::status(fullPath, ec);
+  if (!std::filesystem::exists(status)) {
     context.Fail("", "file is missing");
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    context.Fail("", "is not a regular file");
+    return std::nullopt;
+  }
+  // Refused before reading: a file this size is a broken download or a mistake, never designer data.
+  const auto size = std::filesystem::file_size(fullPath, ec);
+  if (!ec && size > kMaxContentBytes) {
+    context.Fail("", "file is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxContentBytes) +
+                         " a content file may hold");
     return std::nullopt;
   }
   std::ifstream in(fullPath, std::ios::binary);
@@ -108,9 +78,19 @@ std::optional<engine::Json> ReadContentFile(const std::string& fullPath, Content
     context.Fail("", "file cannot be read");
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseContentJson(text.str(), context);
+  // The file may grow after the size was taken: read at most one byte past the limit.
+  std::string text(kMaxContentBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    context.Fail("", "file cannot be read");
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxContentBytes) {
+    context.Fail("", "file is more than the " + std::to_string(kMaxContentBytes) + " bytes a content file may hold");
+    return std::nullopt;
+  }
+  return ParseContentJson(text, context);
 }
 
 ObjectReader::ObjectReader(ContentContext& context, std::string path, const engine::Json* value,
@@ -152,15 +132,21 @@ bool ObjectReader::IsNumberAt(const std::string& path, const engine::Json& value
   return false;
 }
 
-double ObjectReader::NumberAt(const std::string& path, const engine::Json& value, double min, double max,
-                              bool minExclusive) {
+float ObjectReader::NumberAt(const std::string& path, const engine::Json& value, float min, float max,
+                             bool minExclusive) {
   if (!IsNumberAt(path, value)) return min;
-  const double v = value.get<double>();
+  const double d = value.get<double>();
+  // The game keeps a 32-bit float: the check is on that value, so 1e-50 is not "above 0" once it has become 0.
+  const bool fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+  const float v = fits ? static_cast<float>(d) : 0.0f;
+  const bool tooSmall = fits && d != 0 && !std::isnormal(v);
   const bool low = minExclusive ? !(v > min) : !(v >= min);
-  if (low || !(v <= max) || !std::isfinite(v)) {
+  if (!fits || tooSmall || low || !(v <= max)) {
     std::string range = std::string(minExclusive ? "above " : "at least ") + FormatNumber(min);
     if (max < std::numeric_limits<float>::max()) range += " and at most " + FormatNumber(max);
-    context_->Fail(path, "must be " + range + ", got " + Quote(value));
+    std::string got = Quote(value);
+    if (tooSmall) got += ", too small for the game's 32-bit numbers";
+    context_->Fail(path, "must be " + range + ", got " + got);
     return min;
   }
   return v;
@@ -208,7 +194,7 @@ std::int32_t ObjectReader::Int32(const char* field, std::int32_t min, std::int32
 float ObjectReader::Float(const char* field, float min, float max, bool minExclusive) {
   const engine::Json* v = Field(field);
   if (!v) return min;
-  return static_cast<float>(NumberAt(PathOf(field), *v, min, max, minExclusive));
+  return NumberAt(PathOf(field), *v, min, max, minExclusive);
 }
 
 engine::Vector2 ObjectReader::Vector(const char* field, float min, float max, bool minExclusive) {
@@ -219,8 +205,8 @@ engine::Vector2 ObjectReader::Vector(const char* field, float min, float max, bo
     context_->Fail(path, "must be a list of two numbers, got " + Quote(*v));
     return {min, min};
   }
-  const auto x = static_cast<float>(NumberAt(path + "[0]", (*v)[0], min, max, minExclusive));
-  const auto y = static_cast<float>(NumberAt(path + "[1]", (*v)[1], min, max, minExclusive));
+  const float x = NumberAt(path + "[0]", (*v)[0], min, max, minExclusive);
+  const float y = NumberAt(path + "[1]", (*v)[1], min, max, minExclusive);
   return {x, y};
 }
 

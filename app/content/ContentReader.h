@@ -31,10 +31,16 @@ class ContentContext {
   std::string error_;
 };
 
+// Limits no designer file comes near (the game's files are a few kilobytes, nested four deep); past them a file is
+// refused before it can exhaust memory, time or the stack.
+inline constexpr std::size_t kMaxContentBytes = 1024 * 1024;
+inline constexpr int kMaxContentDepth = 64;
+
 // Parses a content file's text. Unlike a plain parse it rejects a field named twice in one object, which would
-// otherwise silently keep only one of the two values.
+// otherwise silently keep only one of the two values, and lists and objects nested deeper than kMaxContentDepth.
+// Time is linear in the text's length.
 std::optional<engine::Json> ParseContentJson(const std::string& text, ContentContext& context);
-// Reads and parses a file; a missing or unreadable file is a fault of the whole file.
+// Reads and parses a file; a missing, unreadable, non-regular or oversized file is a fault of the whole file.
 std::optional<engine::Json> ReadContentFile(const std::string& fullPath, ContentContext& context);
 
 // One JSON object of a content file, read field by field.
@@ -79,7 +85,7 @@ class ObjectReader {
  private:
   const engine::Json* Field(const char* field);
   bool IsNumberAt(const std::string& path, const engine::Json& value);
-  double NumberAt(const std::string& path, const engine::Json& value, double min, double max, bool minExclusive);
+  float NumberAt(const std::string& path, const engine::Json& value, float min, float max, bool minExclusive);
 
   ContentContext* context_;
   std::string path_;

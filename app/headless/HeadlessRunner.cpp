@@ -17,6 +17,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "game/Gameplay/PowerSliderController.h"
@@ -238,6 +239,7 @@ bool HeadlessRunner::Run(std::string& error) {
   const std::int64_t sampleEvery =
       std::max<std::int64_t>(kFramesPerSecond, (frames / 1000 / kFramesPerSecond) * kFramesPerSecond);
 
+  std::optional<app::GameContent> content;
   std::unique_ptr<AutoPlayer> player;
   std::vector<bool> reached;
   std::int64_t nextUnlock = 0;
@@ -271,15 +273,15 @@ bool HeadlessRunner::Run(std::string& error) {
 
     // Faulty content or an --ads the content cannot take is bad input (status 2), not a failed run.
     badInput_ = true;
-    if (!app::RegisterGame(engine, &error, options_.contentDir) || !app::ApplyAdsRules(options_.ads, error))
+    // The content is read once per run; each session registers it into its own engine.
+    if (!content) content = app::LoadGameContent(engine.AssetDir(), &error, options_.contentDir);
+    if (!content || !app::RegisterGame(engine, *content, &error) || !app::ApplyAdsRules(options_.ads, error))
       return false;
     badInput_ = false;
     // Nobody is there to press a test ad's close button: it closes itself once it may.
     sdk::FullScreenOverlay::Current().SetAutoClose(true);
     if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
     if (!player) {
-      auto content = app::LoadGameContent(engine.AssetDir(), &error, options_.contentDir);
-      if (!content) return false;
       AutoPlayer::Settings play;
       play.tapsPerSecond = options_.tapsPerSecond;
       play.tapsPerSecondMax = options_.tapsPerSecondMax;

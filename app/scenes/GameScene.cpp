@@ -122,13 +122,16 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
 }  // namespace
 
 bool RegisterGame(engine::Engine& engine, std::string* error, const std::string& contentDir) {
+  auto content = LoadGameContent(engine.AssetDir(), error, contentDir);
+  return content && RegisterGame(engine, *content, error);
+}
+
+bool RegisterGame(engine::Engine& engine, const GameContent& content, std::string* error) {
   // Sprites and clips are looked up in the current engine; registering into another one would mix two games.
   if (engine::Engine::CurrentOrNull() != &engine) {
     if (error) *error = "RegisterGame: the engine given is not the current engine";
     return false;
   }
-  auto content = LoadGameContent(engine.AssetDir(), error, contentDir);
-  if (!content) return false;
   auto sdkSimulation = LoadSdkSimulation(engine.AssetDir(), error);
   if (!sdkSimulation) return false;
   auto adUnits = LoadAdUnits(engine.AssetDir(), error);
@@ -140,9 +143,9 @@ bool RegisterGame(engine::Engine& engine, std::string* error, const std::string&
   ApplyAdUnits(*adUnits);
   // A launch starts from the compiled-in ad flags.
   RemoteConfig::ResetToDefaults();
-  auto scene = std::make_shared<const SceneContent>(std::move(content->scene));
-  std::shared_ptr<const TargetLevelConfig> levels = MakeLevelConfig(content->levels);
-  std::shared_ptr<const ShopListItem> shop = MakeShopList(content->shop);
+  auto scene = std::make_shared<const SceneContent>(content.scene);
+  std::shared_ptr<const TargetLevelConfig> levels = MakeLevelConfig(content.levels);
+  std::shared_ptr<const ShopListItem> shop = MakeShopList(content.shop);
   if (nativeAds.settings)
     engine::AssetRegistry::Register<Orvane::Google::NativeAds::OrvaneNativeAdsSettings>(
         Orvane::Google::NativeAds::OrvaneNativeAdsSettings::kAssetName,

@@ -3,6 +3,7 @@
 // camera, background, target, managers, audio and HUD. Front ends call RegisterGame once at launch, then StartGame.
 #include <string>
 
+#include "app/content/GameContent.h"
 #include "app/scenes/SceneOptions.h"
 #include "engine/Engine.h"
 
@@ -12,6 +13,8 @@ namespace app {
 // the scene "Game". `engine` must be the current engine. On faulty content: false, one line in `error` naming the file,
 // the field and the problem, and nothing is registered. The caller reports the line. `contentDir`: see LoadGameContent.
 bool RegisterGame(engine::Engine& engine, std::string* error, const std::string& contentDir = {});
+// The same with content the caller has already loaded (and looked at), so the files are read once.
+bool RegisterGame(engine::Engine& engine, const GameContent& content, std::string* error);
 
 // Loads the scene "Game" (at once outside a frame, at the frame's end inside one). False when it is not registered.
 bool StartGame(engine::Engine& engine);

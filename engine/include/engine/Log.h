@@ -30,6 +30,10 @@ class Log {
   static bool StderrEnabled();
 };
 
+// Text from outside (a file name, a key, a value) made fit for one log line: control bytes, DEL and the C1
+// controls (which terminals take as commands) become \xHH; everything else is kept.
+std::string EscapeControls(std::string_view text);
+
 // Collects every line written while it lives; mutes stderr meanwhile unless told otherwise.
 class LogCapture {
  public:

@@ -6,6 +6,7 @@
 #include "game/Managers/AudioManager.h"
 
 #include <cmath>
+#include <limits>
 
 using scenetest::Content;
 using scenetest::GameScene;
@@ -90,6 +91,26 @@ TEST(AudioManagerTest, StoredVolumesAreAppliedOnCreation) {
   EXPECT_FLOAT_EQ(s.audio->BgmVolume(), 0.3f);
   EXPECT_FLOAT_EQ(s.bgm->Volume(), 0.3f);
   EXPECT_FLOAT_EQ(s.sfx->Volume(), 0.7f);
+}
+
+// A NaN that reached the store (by hand, or by an older build) was refused at every launch and never repaired.
+TEST(AudioManagerTest, AStoredNaNVolumeIsRepairedToTheDefaultOnce) {
+  testworld::TestWorld w({.stored = {{"BGM_VOLUME", std::numeric_limits<float>::quiet_NaN()}, {"SFX_VOLUME", 0.4f}}});
+  {
+    GameScene s(w);
+    EXPECT_FLOAT_EQ(s.audio->BgmVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(s.bgm->Volume(), 0.7f);
+    EXPECT_FLOAT_EQ(s.audio->SfxVolume(), 0.4f);
+    EXPECT_EQ(w.Log().Texts(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(w.Log().Texts(engine::LogLevel::Error).empty());
+    EXPECT_FLOAT_EQ(w.Engine().GetPrefs().GetFloat("BGM_VOLUME", -1), 0.7f);
+    w.Engine().GetPrefs().Save();
+  }
+  w.Restart();
+  w.Log().Clear();
+  GameScene again(w);
+  EXPECT_FLOAT_EQ(again.audio->BgmVolume(), 0.7f);
+  EXPECT_TRUE(w.Log().Lines().empty());
 }
 
 }  // namespace

@@ -224,6 +224,8 @@ void Engine::Tick(double realSeconds) {
   FlushDestroys();
   RunSceneLoads();
   FlushDestroys();
+  // Pending preferences that have waited long enough reach storage here, outside any tap.
+  prefs_->Advance(realSeconds);
 
   inTick_ = false;
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -28,16 +29,41 @@ int SystemFileOps::MakeDir(const fs::path& dir, mode_t mode) { return ::mkdir(di
 
 int SystemFileOps::ReadFile(const fs::path& file, std::string& out) {
   out.clear();
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  // No link is followed and no pipe waited on: the check of what the file is comes before any read.
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    struct stat st {};
+    if ((err == ELOOP || err == ENXIO || err == EWOULDBLOCK) && ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      return kNotARegularFile;
+    return err;
+  }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return err;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return kNotARegularFile;
+  }
+  if (st.st_size > static_cast<off_t>(kMaxPrefsFileBytes)) {
+    ::close(fd);
+    return kFileTooLarge;
+  }
+  if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[16384];
   int err = 0;
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
       out.append(buf, static_cast<std::size_t>(n));
+      // It may have grown since the size was taken.
+      if (out.size() > kMaxPrefsFileBytes) {
+        err = kFileTooLarge;
+        break;
+      }
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -46,6 +72,7 @@ int SystemFileOps::ReadFile(const fs::path& file, std::string& out) {
     }
   }
   ::close(fd);
+  if (err != 0) out.clear();
   return err;
 }
 
@@ -295,8 +322,9 @@ std::string Encode(const PrefMap& values) {
   return out;
 }
 
-// Empty reason: the text decoded into values.
-std::string Decode(std::string_view text, PrefMap& values) {
+// Empty reason: the text decoded into values. `newer`: the header names a later format version.
+std::string Decode(std::string_view text, PrefMap& values, bool& newer) {
+  newer = false;
   values.clear();
   std::size_t eol = text.find('\n');
   if (eol == std::string_view::npos) return "no header line";
@@ -312,7 +340,11 @@ std::string Decode(std::string_view text, PrefMap& values) {
     pos = space + 1;
   }
   if (count != 4 || fields[0] != kMagic) return "bad header";
-  if (fields[1] != kVersion) return "unsupported format version " + std::string(fields[1]);
+  if (fields[1] != kVersion) {
+    unsigned version = 0;
+    newer = ParseDecimal(fields[1], version) && version > 1 && fields[1][0] != '0';
+    return "unsupported format version " + std::string(fields[1]);
+  }
   std::size_t size = 0;
   std::uint32_t crc = 0;
   if (!ParseDecimal(fields[2], size) || !ParseHex32(fields[3], crc)) return "bad header";
@@ -368,13 +400,21 @@ std::string Decode(std::string_view text, PrefMap& values) {
   return {};
 }
 
-std::string ErrText(int err) { return std::error_code(err, std::generic_category()).message(); }
+std::string ErrText(int err) {
+  if (err == kNotARegularFile) return "not a regular file";
+  if (err == kFileTooLarge)
+    return "larger than the " + std::to_string(kMaxPrefsFileBytes) + " bytes a save file may hold";
+  return std::error_code(err, std::generic_category()).message();
+}
+
+// Paths come from the environment and the command line: printable in one line.
+std::string Shown(const fs::path& p) { return EscapeControls(p.string()); }
 
 bool LinkUnsupported(int err) {
   return err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EXDEV || err == EMLINK || err == ENOSYS;
 }
 
-enum class FileState { Good, Missing, Damaged, Unreadable };
+enum class FileState { Good, Missing, Damaged, Unreadable, Newer };
 
 struct ReadResult {
   FileState state = FileState::Missing;
@@ -388,14 +428,22 @@ ReadResult ReadPrefsFile(FileOps& ops, const fs::path& file) {
   ReadResult r;
   int err = ops.ReadFile(file, r.bytes);
   if (err == ENOENT) return r;
+  if (err == kNotARegularFile || err == kFileTooLarge) {
+    // Not something this game wrote: moved aside like a damaged file.
+    r.state = FileState::Damaged;
+    r.problem = ErrText(err);
+    return r;
+  }
   if (err != 0) {
     r.state = FileState::Unreadable;
     r.err = err;
     r.problem = ErrText(err);
     return r;
   }
-  r.problem = Decode(r.bytes, r.values);
-  r.state = r.problem.empty() ? FileState::Good : FileState::Damaged;
+  bool newer = false;
+  r.problem = Decode(r.bytes, r.values, newer);
+  r.state = r.problem.empty() ? FileState::Good : newer ? FileState::Newer : FileState::Damaged;
+  if (r.state != FileState::Good) r.values.clear();
   return r;
 }
 
@@ -462,6 +510,47 @@ fs::path FilePrefsBackend::DefaultFolder() {
   return home / ".local" / "share" / "tapgame";
 }
 
+FilePrefsBackend::~FilePrefsBackend() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock
+}
+
+FilePrefsBackend::LockResult FilePrefsBackend::LockFolder(std::string* why) {
+  if (lockFd_ >= 0) return LockResult::Locked;
+  auto say = [why](std::string text) {
+    if (why) *why = std::move(text);
+  };
+  if (file_.empty()) {
+    say("no data folder (neither XDG_DATA_HOME nor HOME names one)");
+    return LockResult::Unavailable;
+  }
+  fs::path partial;
+  for (const fs::path& part : folder_) {
+    partial /= part;
+    if (!ops_->Exists(partial)) ops_->MakeDir(partial, 0700);
+  }
+  const fs::path lockFile = folder_ / (file_.filename().string() + ".lock");
+  int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    say("cannot lock " + Shown(folder_) + ": " + ErrText(errno));
+    return LockResult::Unavailable;
+  }
+  // The lock belongs to this open file, so it also holds against a second backend in the same process, and it
+  // goes with the process however that ends; the file itself stays (removing it would race a new copy).
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (err == EINTR) continue;
+    ::close(fd);
+    if (err == EWOULDBLOCK) {
+      say("another copy of the game is using " + Shown(folder_));
+      return LockResult::HeldElsewhere;
+    }
+    say("cannot lock " + Shown(folder_) + ": " + ErrText(err));
+    return LockResult::Unavailable;
+  }
+  lockFd_ = fd;
+  return LockResult::Locked;
+}
+
 PrefMap FilePrefsBackend::Load() {
   if (file_.empty()) return {};
   const std::string name = file_.filename().string();
@@ -469,29 +558,41 @@ PrefMap FilePrefsBackend::Load() {
   ops_->Unlink(folder_ / (name + ".tmp"));
   ops_->Unlink(folder_ / (name + ".bak.tmp"));
 
+  auto keepUntouched = [&](const fs::path& file) {
+    untouched_ = Shown(file) + " was written by a newer version of the game";
+    lastFailure_ = "untouched";
+    problem_ = untouched_ + "; this version does not save over it";
+    Log::Warning("prefs: " + untouched_ + "; it is kept untouched and this run plays without saving");
+    return PrefMap{};
+  };
+
   ReadResult current = ReadPrefsFile(*ops_, file_);
   if (current.state == FileState::Good) return std::move(current.values);
+  if (current.state == FileState::Newer) return keepUntouched(file_);
 
   std::string report;
   if (current.state == FileState::Damaged) {
     fs::path movedTo;
     int err = MoveAside(*ops_, folder_, name, file_, movedTo);
-    report = "prefs: " + file_.string() + " is damaged (" + current.problem + ")";
+    report = "prefs: " + Shown(file_) + " is damaged (" + current.problem + ")";
     report +=
-        err == 0 ? "; kept as " + movedTo.string() : "; could not move it aside (" + ErrText(err) + "), left in place";
+        err == 0 ? "; kept as " + Shown(movedTo) : "; could not move it aside (" + ErrText(err) + "), left in place";
   } else if (current.state == FileState::Unreadable) {
-    report = "prefs: could not read " + file_.string() + ": " + current.problem;
+    report = "prefs: could not read " + Shown(file_) + ": " + current.problem;
   }
 
   ReadResult backup = ReadPrefsFile(*ops_, backup_);
   switch (backup.state) {
     case FileState::Good:
       if (report.empty()) {
-        Log::Info("prefs: " + file_.string() + " is missing; loaded the previous copy " + backup_.string());
+        Log::Info("prefs: " + Shown(file_) + " is missing; loaded the previous copy " + Shown(backup_));
       } else {
-        Log::Warning(report + "; loaded the previous copy " + backup_.string());
+        Log::Warning(report + "; loaded the previous copy " + Shown(backup_));
       }
       return std::move(backup.values);
+    case FileState::Newer:
+      if (!report.empty()) Log::Warning(report);
+      return keepUntouched(backup_);
     case FileState::Missing:
       if (!report.empty()) Log::Warning(report + "; no previous copy, starting with no saved preferences");
       return {};
@@ -499,14 +600,14 @@ PrefMap FilePrefsBackend::Load() {
       fs::path movedTo;
       int err = MoveAside(*ops_, folder_, name, backup_, movedTo);
       report += report.empty() ? "prefs: " : "; ";
-      report += "previous copy " + backup_.string() + " is damaged (" + backup.problem + ")";
-      report += err == 0 ? "; kept as " + movedTo.string() : "; could not move it aside (" + ErrText(err) + ")";
+      report += "previous copy " + Shown(backup_) + " is damaged (" + backup.problem + ")";
+      report += err == 0 ? "; kept as " + Shown(movedTo) : "; could not move it aside (" + ErrText(err) + ")";
       Log::Warning(report + "; starting with no saved preferences");
       return {};
     }
     case FileState::Unreadable:
       report += report.empty() ? "prefs: " : "; ";
-      Log::Warning(report + "could not read previous copy " + backup_.string() + ": " + backup.problem +
+      Log::Warning(report + "could not read previous copy " + Shown(backup_) + ": " + backup.problem +
                    "; starting with no saved preferences");
       return {};
   }
@@ -514,13 +615,31 @@ PrefMap FilePrefsBackend::Load() {
 }
 
 bool FilePrefsBackend::Save(const PrefMap& values) {
-  if (file_.empty()) {
-    Log::Error("prefs: could not save: no data folder (neither XDG_DATA_HOME nor HOME names one)");
+  auto fail = [this](const std::string& cause, const std::string& line, const std::string& forPlayer) {
+    // One line per cause: a disk that keeps failing the same way is reported once, not at every retry.
+    if (cause != lastFailure_) Log::Error(line);
+    lastFailure_ = cause;
+    problem_ = forPlayer;
     return false;
+  };
+  if (!untouched_.empty()) return fail("untouched", "prefs: not saving: " + untouched_, problem_);
+  if (file_.empty()) {
+    const std::string why = "no data folder (neither XDG_DATA_HOME nor HOME names one)";
+    return fail("no folder", "prefs: could not save: " + why, why);
   }
   const std::string name = file_.filename().string();
   const fs::path tmp = folder_ / (name + ".tmp");
   FileOps& ops = *ops_;
+
+  // Something that is not a regular file where a file of ours goes (a folder named like the backup, say) is moved
+  // aside like a damaged file, so it cannot fail every save after it.
+  auto clearWay = [&](const fs::path& path, int err) -> int {
+    if (err != EISDIR && err != EPERM && err != ENOTEMPTY && err != EEXIST) return err;
+    fs::path movedTo;
+    if (int e = MoveAside(ops, folder_, name, path, movedTo)) return e;
+    Log::Warning("prefs: " + Shown(path) + " was not a regular file; kept as " + Shown(movedTo));
+    return 0;
+  };
 
   auto run = [&]() -> std::optional<Failure> {
     if (!ops.Exists(folder_)) {
@@ -535,8 +654,11 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
     }
 
     const std::string content = Encode(values);
+    if (content.size() > kMaxPrefsFileBytes) return Failure{"encode", file_, kFileTooLarge};
     int fd = -1;
-    if (int err = ops.OpenForWrite(tmp, fd)) return Failure{"create", tmp, err};
+    int openErr = ops.OpenForWrite(tmp, fd);
+    if (openErr != 0 && clearWay(tmp, openErr) == 0) openErr = ops.OpenForWrite(tmp, fd);
+    if (openErr != 0) return Failure{"create", tmp, openErr};
     int err = ops.Write(fd, content);
     const char* step = "write";
     if (err == 0) {
@@ -558,16 +680,21 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
         break;
       case FileState::Unreadable:
         return Failure{"read", file_, current.err};
+      case FileState::Newer:
+        // Written meanwhile by a newer copy of the game (the lock keeps copies apart, but not older builds).
+        return Failure{"keep newer", file_, EEXIST};
       case FileState::Damaged: {
         fs::path movedTo;
         if (int e = MoveAside(ops, folder_, name, file_, movedTo)) return Failure{"move aside", file_, e};
-        Log::Warning("prefs: " + file_.string() + " was damaged (" + current.problem + ") before saving; kept as " +
-                     movedTo.string());
+        Log::Warning("prefs: " + Shown(file_) + " was damaged (" + current.problem + ") before saving; kept as " +
+                     Shown(movedTo));
         break;
       }
       case FileState::Good: {
-        if (int e = ops.Unlink(backup_); e != 0 && e != ENOENT) return Failure{"remove", backup_, e};
-        int e = ops.Link(file_, backup_);
+        int e = ops.Unlink(backup_);
+        if (e != 0 && e != ENOENT) e = clearWay(backup_, e);
+        if (e != 0 && e != ENOENT) return Failure{"remove", backup_, e};
+        e = ops.Link(file_, backup_);
         if (e != 0 && LinkUnsupported(e)) {
           // No hard links here: write a copy and put it in place whole.
           const fs::path backupTmp = folder_ / (name + ".bak.tmp");
@@ -598,11 +725,27 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
   };
 
   std::optional<Failure> failure = run();
-  if (!failure) return true;
+  if (!failure) {
+    if (!lastFailure_.empty()) Log::Info("prefs: saving to " + Shown(file_) + " works again");
+    lastFailure_.clear();
+    problem_.clear();
+    return true;
+  }
   ops.Unlink(tmp);
-  Log::Error("prefs: could not save " + file_.string() + ": " + failure->step + " " + failure->path.string() +
-             " failed: " + ErrText(failure->err));
-  return false;
+  const std::string what =
+      std::string(failure->step) + " " + Shown(failure->path) + " failed: " + ErrText(failure->err);
+  return fail(std::string(failure->step) + "|" + failure->path.string() + "|" + std::to_string(failure->err),
+              "prefs: could not save " + Shown(file_) + ": " + what, what);
+}
+
+std::string EncodePrefsText(const PrefMap& values) { return Encode(values); }
+
+PrefsDecodeResult DecodePrefsText(std::string_view text, PrefMap& values) {
+  PrefsDecodeResult r;
+  r.problem = Decode(text, values, r.newer);
+  r.ok = r.problem.empty();
+  if (!r.ok) values.clear();
+  return r;
 }
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/Prefs.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 
 namespace engine {
@@ -37,6 +40,7 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
 bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 PrefValue* PrefStore::Slot(std::string_view key) {
+  if (!dirty_) dirtySince_ = playTime_;
   dirty_ = true;
   auto it = values_.find(key);
   if (it != values_.end()) return &it->second;
@@ -57,9 +61,32 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PrefStore::Save() {
-  if (!backend_->Save(values_)) return false;
+  if (failures_ > 0 && playTime_ < retryAt_) return false;
+  return Flush();
+}
+
+bool PrefStore::SaveNow() { return Flush(); }
+
+bool PrefStore::Flush() {
+  if (!backend_->Save(values_)) {
+    ++failures_;
+    retryAt_ = playTime_ + std::min(kLongestRetrySeconds, std::ldexp(1.0, std::min(failures_ - 1, 16)));
+    problem_ = backend_->SaveProblem();
+    if (problem_.empty()) problem_ = "the game's storage could not be written";
+    return false;
+  }
+  failures_ = 0;
+  problem_.clear();
   dirty_ = false;
   return true;
+}
+
+void PrefStore::Advance(double realSeconds) {
+  if (realSeconds > 0) playTime_ += realSeconds;
+  if (!dirty_) return;
+  const bool waited = playTime_ - dirtySince_ >= kAutoSaveSeconds;
+  const bool retryDue = failures_ > 0 && playTime_ >= retryAt_;
+  if (waited || retryDue) Save();
 }
 
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t d) { return Store().GetInt(key, d); }

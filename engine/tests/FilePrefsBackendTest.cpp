@@ -335,7 +335,7 @@ const Damage kDamages[] = {
     {"flip in checksum", [](const std::string& g) { return FlipAt(g, g.find('\n') - 1, 0x01); }},
     {"flip in first line", [](const std::string& g) { return FlipAt(g, g.find('\n') + 3, 0x04); }},
     {"flip in last value", [](const std::string& g) { return FlipAt(g, g.size() - 2, 0x01); }},
-    {"newer format version", [](const std::string& g) { return FlipAt(g, g.find(' ') + 1, '1' ^ '2'); }},
+    {"format version 0", [](const std::string& g) { return FlipAt(g, g.find(' ') + 1, '1' ^ '0'); }},
     {"unknown kind", [](const std::string&) { return WithValidHeader("q\tkey\t1\n"); }},
     {"int out of range", [](const std::string&) { return WithValidHeader("i\tkey\t2147483648\n"); }},
     {"int with blank", [](const std::string&) { return WithValidHeader("i\tkey\t 1\n"); }},

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <string>
+
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 
 namespace Nubrix::Framework {
@@ -28,7 +31,18 @@ bool TryParseInt64(std::string_view text, std::int64_t& out) {
 std::int64_t LoadLong(std::string_view key, std::int64_t defaultValue) {
   const std::string* text = engine::Prefs::Store().FindString(key);
   std::int64_t v = 0;
-  return text && TryParseInt64(*text, v) ? v : defaultValue;
+  if (!text) return defaultValue;
+  if (TryParseInt64(*text, v)) return v;
+  // The default is used, but the text is kept where the next write of the score cannot reach it: it may be a
+  // player's progress in a form this build does not read.
+  const std::string bad = *text;
+  const std::string kept = std::string(key) + ".damaged";
+  engine::Prefs::Store().SetString(kept, bad);
+  std::string quoted = bad.size() > 40 ? bad.substr(0, 37) + "..." : bad;
+  engine::Log::Warning("The saved score under \"" + engine::EscapeControls(key) + "\" is not a whole number (\"" +
+                       engine::EscapeControls(quoted) + "\"); using " + std::to_string(defaultValue) +
+                       ". The text is kept under \"" + engine::EscapeControls(kept) + "\".");
+  return defaultValue;
 }
 
 void SaveLong(std::string_view key, std::int64_t value) {

@@ -36,6 +36,30 @@ TEST(LongPrefsTest, ReadsDecimalTextAndFallsBackToTheDefault) {
   EXPECT_EQ(Nubrix::Framework::LoadLong("IntKey", 9), 9);
 }
 
+// The caller's default is used, but an unreadable score is kept where the next save cannot overwrite it.
+TEST(LongPrefsTest, AnUnreadableScoreIsKeptUnderItsDamagedKeyWithOneWarning) {
+  for (const std::string& bad : {std::string("12\xff"
+                                             "34"),
+                                 std::string("99999999999999999999"), std::string("12a")}) {
+    SCOPED_TRACE(bad);
+    testworld::TestWorld w({.stored = {{"TotalScore", bad}}});
+    EXPECT_EQ(Nubrix::Framework::LoadLong("TotalScore", 0), 0);
+    EXPECT_EQ(engine::Prefs::GetString("TotalScore.damaged"), bad);
+    EXPECT_EQ(w.Log().Texts(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(w.Log().Count("\"TotalScore.damaged\""), 1);
+    Nubrix::Framework::SaveLong("TotalScore", 5);
+    engine::Prefs::Save();
+    w.Restart();
+    EXPECT_EQ(engine::Prefs::GetString("TotalScore.damaged"), bad);
+    EXPECT_EQ(Nubrix::Framework::LoadLong("TotalScore", 0), 5);
+  }
+  testworld::TestWorld w({.stored = {{"TotalScore", std::string(" 42")}}});
+  EXPECT_EQ(Nubrix::Framework::LoadLong("TotalScore", 0), 42);
+  EXPECT_EQ(Nubrix::Framework::LoadLong("MaxScoreReached", 0), 0);
+  EXPECT_FALSE(engine::Prefs::HasKey("TotalScore.damaged"));
+  EXPECT_TRUE(w.Log().Lines().empty());
+}
+
 TEST(LongPrefsTest, ExtremeAndNegativeScoresSurviveARestart) {
   testworld::TestWorld w;
   Nubrix::Framework::SaveLong("MaxScoreReached", std::numeric_limits<std::int64_t>::max());

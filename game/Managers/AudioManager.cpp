@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <string>
+
+#include "engine/Log.h"
 #include "framework/singleton/KeepFirstInstance.h"
 #include "engine/Node.h"
 #include "engine/Prefs.h"
@@ -26,8 +29,18 @@ void AudioManager::OnStart() {
 }
 
 void AudioManager::LoadVolume() {
-  bgmVolume = engine::Prefs::GetFloat(BGM_VOLUME_KEY, kDefaultVolume);
-  sfxVolume = engine::Prefs::GetFloat(SFX_VOLUME_KEY, kDefaultVolume);
+  // Stored values are taken as they are, except NaN, which no source can play at: it would be refused at every
+  // launch. It is put back to the default, in memory and in the store.
+  auto load = [](const char* key) {
+    float v = engine::Prefs::GetFloat(key, kDefaultVolume);
+    if (!std::isnan(v)) return v;
+    engine::Log::Warning(std::string("AudioManager: the stored ") + key + " is not a number; set back to " +
+                         std::to_string(kDefaultVolume).substr(0, 3));
+    engine::Prefs::SetFloat(key, kDefaultVolume);
+    return kDefaultVolume;
+  };
+  bgmVolume = load(BGM_VOLUME_KEY);
+  sfxVolume = load(SFX_VOLUME_KEY);
 }
 
 void AudioManager::ApplyVolume() {

@@ -27,6 +27,8 @@ class PrefsBackend {
   virtual PrefMap Load() = 0;
   // Writes every key; false (with a log line) when storage could not be written.
   virtual bool Save(const PrefMap& values) = 0;
+  // Why the last save did not reach storage, in words for the player; empty while saving works.
+  virtual std::string SaveProblem() const { return {}; }
 };
 
 // Keeps the "stored" copy in memory; tests read it to see what reached storage.
@@ -50,8 +52,15 @@ class MemoryPrefsBackend : public PrefsBackend {
 };
 
 // The store itself, owned by the engine.
+//
+// Besides the game's own flush points, the store writes pending changes once they have waited kAutoSaveSeconds of
+// play, at the end of a frame (never inside a tap), so a crash costs at most that much. A failed save is retried
+// with back-off (1 s, doubling up to kLongestRetrySeconds of play); saves asked for meanwhile wait for the retry.
 class PrefStore {
  public:
+  static constexpr double kAutoSaveSeconds = 30;
+  static constexpr double kLongestRetrySeconds = 60;
+
   explicit PrefStore(std::unique_ptr<PrefsBackend> backend);
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -65,19 +74,33 @@ class PrefStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
 
-  // Flushes every value to the backend; false when the backend failed.
+  // Flushes every value to the backend; false when the backend failed, or when an earlier failure's retry is not
+  // due yet (nothing is tried then).
   bool Save();
+  // Flushes now, due or not: the last save of a run.
+  bool SaveNow();
   bool HasUnsavedChanges() const { return dirty_; }
+  // Real seconds of play: called once at the end of every frame. Saves when changes have waited long enough, or
+  // a failed save's retry is due.
+  void Advance(double realSeconds);
+  // Why saving does not work at the moment (the backend's words); empty after a good save.
+  const std::string& SaveProblem() const { return problem_; }
 
   const PrefMap& Values() const { return values_; }
   PrefsBackend& Backend() { return *backend_; }
 
  private:
   PrefValue* Slot(std::string_view key);
+  bool Flush();
 
   std::unique_ptr<PrefsBackend> backend_;
   PrefMap values_;
   bool dirty_ = false;
+  double playTime_ = 0;
+  double dirtySince_ = 0;  // play time of the oldest unsaved change
+  double retryAt_ = 0;     // play time before which a failed save is not tried again
+  int failures_ = 0;       // failed saves in a row
+  std::string problem_;
 };
 
 // Facade over the current engine's store.

@@ -2,6 +2,8 @@
 # Sourced by ./test and ./run.
 
 deps_build=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev)
+# Only for ./test --fuzz: clang with its libFuzzer and sanitizer runtimes.
+deps_fuzz=(clang libclang-rt-14-dev)
 deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth)
 # The browser build and its test: the compiler, sound compression, icons from the art, node with npm, Chromium.
 # Node and Chromium may come from elsewhere (a node with its own npm, a browser named by CHROMIUM): the Debian
@@ -24,6 +26,7 @@ ensure_packages() {
         [ -n "${CHROMIUM:-}" ] || command -v chromium >/dev/null 2>&1 || wanted+=("${deps_browser[@]}")
         ;;
       simulate) wanted+=("${deps_simulate[@]}") ;;
+      fuzz) wanted+=("${deps_fuzz[@]}") ;;
     esac
   done
   for p in "${wanted[@]}"; do

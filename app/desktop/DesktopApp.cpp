@@ -238,7 +238,7 @@ int DesktopApp::Run() {
   }
   if (options_.printStartup) std::printf("frames: %d run, %d drawn\n", frames, presented_);
   // Preferences reach the disk when the game ends, whatever the game saved itself.
-  if (engine_.GetPrefs().HasUnsavedChanges() && !engine_.GetPrefs().Save()) exitCode = exitCode ? exitCode : 1;
+  if (engine_.GetPrefs().HasUnsavedChanges() && !engine_.GetPrefs().SaveNow()) exitCode = exitCode ? exitCode : 1;
   return exitCode;
 }
 

@@ -16,6 +16,7 @@
 #include "app/content/AdsOverride.h"
 #include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
+#include "app/scenes/SaveNotice.h"
 
 int main(int argc, char** argv) {
   const auto launched = desktop::DesktopApp::Clock::now();
@@ -53,7 +54,17 @@ int main(int argc, char** argv) {
   engine::EngineOptions engineOptions;
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? engine::FilePrefsBackend::DefaultFolder() : std::filesystem::path(options.dataDir);
-  engineOptions.prefsBackend = std::make_unique<engine::FilePrefsBackend>(dataDir);
+  auto saveFile = std::make_unique<engine::FilePrefsBackend>(dataDir);
+  std::string notSaving;
+  if (saveFile->LockFolder(&notSaving) == engine::FilePrefsBackend::LockResult::HeldElsewhere) {
+    // The other copy owns the folder: this one starts from a copy of its save and keeps it in memory only.
+    std::fprintf(stderr, "tapgame: %s; this copy plays without saving\n", notSaving.c_str());
+    engine::FilePrefsBackend copy(dataDir, "prefs.txt", std::make_shared<engine::ReadOnlyFileOps>());
+    engineOptions.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(copy.Load());
+  } else {
+    notSaving.clear();
+    engineOptions.prefsBackend = std::move(saveFile);
+  }
   engineOptions.assetDir = options.assetDir;
   engine::Engine engine(std::move(engineOptions));
 
@@ -62,7 +73,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
     return 2;
   }
-  app::KeepSdkRecordsIn(dataDir.string());
+  if (notSaving.empty()) app::KeepSdkRecordsIn(dataDir.string());
   desktop::DesktopApp window(engine, options, launched);
   if (!window.Open(error)) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
@@ -72,5 +83,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tapgame: the scene '%s' is not registered\n", options.scene.c_str());
     return 1;
   }
+  app::AddSaveNotice(notSaving.empty() ? std::string() : "another copy of the game has this save open");
   return window.Run();
 }

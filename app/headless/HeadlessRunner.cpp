@@ -74,23 +74,6 @@ class SessionMemoryBackend : public engine::PrefsBackend {
   engine::PrefMap initial_;
 };
 
-// File steps for reading a save that must stay as it is: every step that would change the folder fails (a damaged
-// file is then left where it is instead of being moved aside).
-class ReadOnlyFileOps : public engine::SystemFileOps {
- public:
-  int MakeDir(const fs::path&, mode_t) override { return EROFS; }
-  int OpenForWrite(const fs::path&, int& fd) override {
-    fd = -1;
-    return EROFS;
-  }
-  int Write(int, std::string_view) override { return EROFS; }
-  int Fsync(int) override { return EROFS; }
-  int Rename(const fs::path&, const fs::path&) override { return EROFS; }
-  int Link(const fs::path&, const fs::path&) override { return EROFS; }
-  int Unlink(const fs::path&) override { return EROFS; }
-  int FsyncDir(const fs::path&) override { return EROFS; }
-};
-
 // The in-memory store's runs start on this date, so the game's day counter repeats too.
 const engine::DateTime kFixedStart = engine::DateTime::FromParts(2025, 1, 6, 9, 0, 0);
 
@@ -210,8 +193,19 @@ bool HeadlessRunner::Run(std::string& error) {
   // The in-memory store lives across sessions, as the device's storage would.
   engine::PrefMap memory;
   if (!fileStore && !options_.startFrom.empty()) {
-    engine::FilePrefsBackend save(fs::path(options_.startFrom), "prefs.txt", std::make_shared<ReadOnlyFileOps>());
+    engine::FilePrefsBackend save(fs::path(options_.startFrom), "prefs.txt", std::make_shared<engine::ReadOnlyFileOps>());
     memory = save.Load();
+  }
+  // The folder is this run's for the whole run, across its sessions; another copy of the game on it is bad input.
+  std::unique_ptr<engine::FilePrefsBackend> folderLock;
+  if (fileStore) {
+    folderLock = std::make_unique<engine::FilePrefsBackend>(fs::path(options_.dataDir));
+    std::string why;
+    if (folderLock->LockFolder(&why) == engine::FilePrefsBackend::LockResult::HeldElsewhere) {
+      error = why + "; a headless run needs the folder to itself";
+      badInput_ = true;
+      return false;
+    }
   }
   engine::DateTime utc = kFixedStart;
   std::int64_t utcOffset = 0;
@@ -430,7 +424,7 @@ bool HeadlessRunner::Run(std::string& error) {
     }
     // A session ends as a closed game does: the quit notification, then whatever is unsaved reaches storage.
     engine.SendAppQuit();
-    if (engine.GetPrefs().HasUnsavedChanges() && !engine.GetPrefs().Save() && ok) {
+    if (engine.GetPrefs().HasUnsavedChanges() && !engine.GetPrefs().SaveNow() && ok) {
       error = "cannot save the game in '" + options_.dataDir + "'";
       ok = false;
     }

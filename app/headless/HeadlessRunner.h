@@ -100,7 +100,8 @@ class HeadlessRunner {
   // was played either way.
   bool Run(std::string& error);
   const HeadlessReport& Report() const { return report_; }
-  // Whether the last Run failed on its input (faulty content, an --ads the content cannot take).
+  // Whether the last Run failed on its input (faulty content, an --ads the content cannot take, a
+  // data folder that another copy of the game holds).
   bool BadInput() const { return badInput_; }
 
  private:
@@ -121,7 +122,8 @@ std::string ReportJsonText(const HeadlessReport& report);
 bool CheckOutputs(const HeadlessOptions& options, std::string& error);
 
 // The whole headless command: parses the arguments after --headless over `defaults`, runs, prints the report to
-// stdout and faults to stderr as one line each. Exit status: 0 done, 1 the run or an output failed, 2 bad options.
+// stdout and faults to stderr as one line each. Exit status: 0 done, 1 the run or an output failed, 2 bad options
+// or a data folder that another copy of the game holds.
 int RunHeadless(const std::vector<std::string>& args, HeadlessOptions defaults = {});
 
 }  // namespace headless

@@ -130,6 +130,18 @@ int SystemFileOps::FsyncDir(const fs::path& dir) {
   return err;
 }
 
+int ReadOnlyFileOps::MakeDir(const fs::path&, mode_t) { return EROFS; }
+int ReadOnlyFileOps::OpenForWrite(const fs::path&, int& fd) {
+  fd = -1;
+  return EROFS;
+}
+int ReadOnlyFileOps::Write(int, std::string_view) { return EROFS; }
+int ReadOnlyFileOps::Fsync(int) { return EROFS; }
+int ReadOnlyFileOps::Rename(const fs::path&, const fs::path&) { return EROFS; }
+int ReadOnlyFileOps::Link(const fs::path&, const fs::path&) { return EROFS; }
+int ReadOnlyFileOps::Unlink(const fs::path&) { return EROFS; }
+int ReadOnlyFileOps::FsyncDir(const fs::path&) { return EROFS; }
+
 // ---- The file format ---------------------------------------------------------------------------------------
 //
 //   tapgame-prefs 1 <body bytes> <crc32 of body, 8 hex digits>
@@ -561,7 +573,7 @@ PrefMap FilePrefsBackend::Load() {
   auto keepUntouched = [&](const fs::path& file) {
     untouched_ = Shown(file) + " was written by a newer version of the game";
     lastFailure_ = "untouched";
-    problem_ = untouched_ + "; this version does not save over it";
+    problem_ = "the save was written by a newer version of the game";
     Log::Warning("prefs: " + untouched_ + "; it is kept untouched and this run plays without saving");
     return PrefMap{};
   };
@@ -625,7 +637,7 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
   if (!untouched_.empty()) return fail("untouched", "prefs: not saving: " + untouched_, problem_);
   if (file_.empty()) {
     const std::string why = "no data folder (neither XDG_DATA_HOME nor HOME names one)";
-    return fail("no folder", "prefs: could not save: " + why, why);
+    return fail("no folder", "prefs: could not save: " + why, "no data folder");
   }
   const std::string name = file_.filename().string();
   const fs::path tmp = folder_ / (name + ".tmp");
@@ -734,8 +746,11 @@ bool FilePrefsBackend::Save(const PrefMap& values) {
   ops.Unlink(tmp);
   const std::string what =
       std::string(failure->step) + " " + Shown(failure->path) + " failed: " + ErrText(failure->err);
+  // The player's version is short: the cause first, the file's own name after it.
+  const std::string forPlayer =
+      ErrText(failure->err) + " (" + failure->step + " " + Shown(failure->path.filename()) + ")";
   return fail(std::string(failure->step) + "|" + failure->path.string() + "|" + std::to_string(failure->err),
-              "prefs: could not save " + Shown(file_) + ": " + what, what);
+              "prefs: could not save " + Shown(file_) + ": " + what, forPlayer);
 }
 
 std::string EncodePrefsText(const PrefMap& values) { return Encode(values); }

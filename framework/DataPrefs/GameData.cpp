@@ -1,6 +1,10 @@
 #include "framework/DataPrefs/GameData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "framework/DataManager.h"
 #include "engine/Engine.h"
@@ -12,6 +16,20 @@ namespace Nubrix::Framework {
 namespace {
 constexpr std::uint64_t kUtcMark = 1ULL << 63;
 constexpr std::uint64_t kTicksMask = (1ULL << 62) - 1;
+
+// A whole number of the field's type. Converting anything else (1e30, a fraction beyond the type's range) would be
+// undefined, so a stored text holding one is not a valid record.
+template <typename Int>
+Int WholeNumber(const engine::Json& v, const char* field) {
+  if (v.is_number_unsigned()) {
+    if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<Int>::max()))
+      return static_cast<Int>(v.get<std::uint64_t>());
+  } else if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (i >= std::numeric_limits<Int>::min() && i <= std::numeric_limits<Int>::max()) return static_cast<Int>(i);
+  }
+  throw std::invalid_argument(std::string(field) + " is not a whole number in range");
+}
 }  // namespace
 
 DayPrefs::DayPrefs(std::int64_t firstTime, std::int32_t dayNumber) : firstTimeOpenApp(firstTime), day(dayNumber) {
@@ -53,8 +71,9 @@ void to_json(engine::Json& j, const DayPrefs& p) {
 }
 
 void from_json(const engine::Json& j, DayPrefs& p) {
-  if (auto it = j.find("firstTimeOpenApp"); it != j.end()) p.firstTimeOpenApp = it->get<std::int64_t>();
-  if (auto it = j.find("day"); it != j.end()) p.day = it->get<std::int32_t>();
+  if (auto it = j.find("firstTimeOpenApp"); it != j.end())
+    p.firstTimeOpenApp = WholeNumber<std::int64_t>(*it, "firstTimeOpenApp");
+  if (auto it = j.find("day"); it != j.end()) p.day = WholeNumber<std::int32_t>(*it, "day");
   if (auto it = j.find("dayToString"); it != j.end()) p.dayToString = it->get<std::string>();
   if (auto it = j.find("firstOpenApp"); it != j.end()) p.firstOpenApp = it->get<bool>();
 }
@@ -78,7 +97,8 @@ void to_json(engine::Json& j, const GamePlayPref& p) {
 void from_json(const engine::Json& j, GamePlayPref& p) {
   if (auto it = j.find("unlockedSkins"); it != j.end()) {
     p.unlockedSkins.clear();
-    for (auto& v : *it) p.SetUnlockSkinIntoList(v.get<std::int32_t>());
+    if (!it->is_array()) throw std::invalid_argument("unlockedSkins is not a list");
+    for (auto& v : *it) p.SetUnlockSkinIntoList(WholeNumber<std::int32_t>(v, "unlockedSkins"));
   }
   if (auto it = j.find("unlockSpecialSkin"); it != j.end()) p.unlockSpecialSkin = it->get<bool>();
 }

@@ -168,8 +168,13 @@ TEST(GameRecordTest, MissingPartsAreMadeFreshAndUnknownKeysIgnored) {
 }
 
 TEST(GameRecordTest, UnreadableRecordStartsFreshWarnsOnceAndKeepsTheText) {
-  for (std::string bad : {std::string("{\"DayPrefs\":{\"day\":"), std::string("[1,2]"),
-                          std::string(R"({"DayPrefs":{"day":"seven"}})"), std::string("\x01garbage")}) {
+  for (std::string bad :
+       {std::string("{\"DayPrefs\":{\"day\":"), std::string("[1,2]"), std::string(R"({"DayPrefs":{"day":"seven"}})"),
+        std::string("\x01garbage"),
+        // Numbers no field can hold: converting them was undefined (found by fuzzing).
+        std::string(R"({"DayPrefs":{"firstTimeOpenApp":58584659728154795808}})"),
+        std::string(R"({"DayPrefs":{"day":3000000000}})"), std::string(R"({"GamePlayPref":{"unlockedSkins":[1e300]}})"),
+        std::string(R"({"GamePlayPref":{"unlockedSkins":{"a":1}}})")}) {
     testworld::WorldOptions o;
     o.stored["dataKey"] = bad;
     testworld::TestWorld w(o);

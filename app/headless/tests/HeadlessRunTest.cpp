@@ -6,7 +6,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -307,6 +310,19 @@ TEST(HeadlessRunTest, AChangedCatalogueIsPlayedThroughContent) {
   std::string error;
   EXPECT_FALSE(runner.Run(error));
   EXPECT_NE(error.find(dir.File("shop.json")), std::string::npos) << error;
+}
+
+// Two copies on one folder tore each other's files; a headless run now refuses a folder another copy holds.
+TEST(HeadlessRunTest, AFolderHeldByAnotherCopyStopsTheRunWithStatus2) {
+  TempFolder dir;
+  const int holder = ::open(dir.File("prefs.txt.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(RunHeadless({"--data-dir", dir.Path(), "--seconds", "1"}), 2);
+  EXPECT_FALSE(fs::exists(dir.File("prefs.txt")));
+  ::close(holder);
+  EXPECT_EQ(RunHeadless({"--data-dir", dir.Path(), "--seconds", "1"}), 0);
+  EXPECT_TRUE(fs::exists(dir.File("prefs.txt")));
 }
 
 TEST(HeadlessRunTest, AReportOfAPathThatIsNotUtf8IsStillWritten) {

@@ -65,6 +65,20 @@ class SystemFileOps : public FileOps {
   int FsyncDir(const std::filesystem::path& dir) override;
 };
 
+// For reading a save that must stay as it is: every step that would change the folder fails (EROFS), so a damaged
+// file is left where it is instead of being moved aside.
+class ReadOnlyFileOps : public SystemFileOps {
+ public:
+  int MakeDir(const std::filesystem::path&, mode_t) override;
+  int OpenForWrite(const std::filesystem::path&, int& fd) override;
+  int Write(int, std::string_view) override;
+  int Fsync(int) override;
+  int Rename(const std::filesystem::path&, const std::filesystem::path&) override;
+  int Link(const std::filesystem::path&, const std::filesystem::path&) override;
+  int Unlink(const std::filesystem::path&) override;
+  int FsyncDir(const std::filesystem::path&) override;
+};
+
 // Files, all in the folder: <name> (current), <name>.bak (the copy before the last save), <name>.tmp and
 // <name>.bak.tmp (only while a save runs), <name>.damaged-<N> (unreadable files moved aside, never deleted),
 // <name>.lock (held while a copy of the game uses the folder).

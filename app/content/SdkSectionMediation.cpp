@@ -6,7 +6,7 @@
 namespace app {
 namespace {
 // An ad that may only be closed after ten minutes, or a latency of hours, is a typing error, not a test case.
-constexpr float kMaxSeconds = 600;
+constexpr float kMaxSimSeconds = 600;
 constexpr float kMaxRevenue = 1000000;
 }  // namespace
 
@@ -14,20 +14,20 @@ void ReadMediationSection(const engine::Json& section, const std::string& path, 
                           SdkSimulationContent& out) {
   sdk::MediationSimulation& m = out.mediation;
   ObjectReader r(context, path, &section, {"initLatencySeconds", "rewarded", "mrec", "networks"});
-  m.initLatencySeconds = r.Float("initLatencySeconds", 0, kMaxSeconds);
+  m.initLatencySeconds = r.Float("initLatencySeconds", 0, kMaxSimSeconds);
 
   ObjectReader rewarded =
       r.Object("rewarded", {"fillRate", "loadLatencySeconds", "displayFailureRate", "closeAfterSeconds"});
   m.rewarded.fillRate = rewarded.Float("fillRate", 0, 1);
-  const engine::Vector2 latency = rewarded.Range("loadLatencySeconds", 0, kMaxSeconds);
+  const engine::Vector2 latency = rewarded.Range("loadLatencySeconds", 0, kMaxSimSeconds);
   m.rewarded.loadLatencyMin = latency.x;
   m.rewarded.loadLatencyMax = latency.y;
   m.rewarded.displayFailureRate = rewarded.Float("displayFailureRate", 0, 1);
-  m.rewarded.closeAfterSeconds = rewarded.Float("closeAfterSeconds", 0, kMaxSeconds);
+  m.rewarded.closeAfterSeconds = rewarded.Float("closeAfterSeconds", 0, kMaxSimSeconds);
 
   ObjectReader mrec = r.Object("mrec", {"fillRate", "loadLatencySeconds", "refreshSeconds"});
   m.mrec.fillRate = mrec.Float("fillRate", 0, 1);
-  const engine::Vector2 mrecLatency = mrec.Range("loadLatencySeconds", 0, kMaxSeconds);
+  const engine::Vector2 mrecLatency = mrec.Range("loadLatencySeconds", 0, kMaxSimSeconds);
   m.mrec.loadLatencyMin = mrecLatency.x;
   m.mrec.loadLatencyMax = mrecLatency.y;
   // Below a second a shown MREC would pay an impression every frame or two.

@@ -9,9 +9,6 @@
 
 namespace desktop {
 namespace redraw {
-namespace {
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-}  // namespace
 
 bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
 
@@ -35,7 +32,7 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 SDL_Rect QuadBounds(const SDL_FRect& r, float angle, SDL_FPoint pivot, int margin, int outW, int outH) {
   float x0 = r.x, y0 = r.y, x1 = r.x + r.w, y1 = r.y + r.h;
   if (angle != 0) {
-    float a = angle * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float a = angle * engine::kDegToRad, cs = std::cos(a), sn = std::sin(a);
     float xs[4], ys[4];
     const float cx[4] = {r.x, r.x + r.w, r.x + r.w, r.x}, cy[4] = {r.y, r.y, r.y + r.h, r.y + r.h};
     for (int i = 0; i < 4; ++i) {

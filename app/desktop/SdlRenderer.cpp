@@ -18,15 +18,7 @@ namespace {
 
 using namespace redraw;
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr SDL_Color kPlaceholder{255, 0, 255, 255};
-
-engine::Vector2 Rotate(engine::Vector2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * kDegToRad;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 Uint8 Channel(float v) {
   if (!(v > 0)) return 0;  // also NaN
@@ -58,7 +50,7 @@ PixelMapping PixelMapping::For(const engine::DrawView& view, int outputWidth, in
 }
 
 SDL_FPoint PixelMapping::WorldToPixel(engine::Vector2 world) const {
-  engine::Vector2 p = Rotate({world.x - viewCenter.x, world.y - viewCenter.y}, -viewRotation);
+  engine::Vector2 p = engine::Rotate({world.x - viewCenter.x, world.y - viewCenter.y}, -viewRotation);
   return {outputWidth * 0.5f + p.x * pixelsPerUnit, outputHeight * 0.5f - p.y * pixelsPerUnit};
 }
 
@@ -255,7 +247,7 @@ void SdlRenderer::AddQuad(Op::Kind kind, SDL_FPoint center, float w, float h, fl
 void SdlRenderer::FillQuad(const Op& op) {
   // Corners of the visible part, turned about the full rectangle's centre (the left edge stays put).
   float x0 = -op.dst.w * 0.5f, x1 = x0 + op.dst.w * op.fraction, y0 = -op.dst.h * 0.5f, y1 = op.dst.h * 0.5f;
-  float r = op.angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  float r = op.angle * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
   SDL_FPoint center = op.pivot;
   auto corner = [&](float x, float y) {
     SDL_Vertex v{};
@@ -276,7 +268,7 @@ void SdlRenderer::DrawPlaceholder(SDL_FPoint center, float w, float h, float ang
 
 void SdlRenderer::Outline(const Op& op) {
   SDL_FPoint center = op.pivot;
-  float r = op.angle * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  float r = op.angle * engine::kDegToRad, cs = std::cos(r), sn = std::sin(r);
   auto at = [&](float x, float y) { return SDL_FPoint{center.x + x * cs - y * sn, center.y + x * sn + y * cs}; };
   float hw = op.dst.w * 0.5f, hh = op.dst.h * 0.5f;
   SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);

@@ -39,14 +39,14 @@ constexpr float kNotificationFont = 52;
 constexpr engine::Color kNotificationBack{0.08f, 0.05f, 0.16f, 0.88f};
 constexpr engine::Color kNotificationInk{1.0f, 0.92f, 0.45f, 1};
 
-ui::Rect* Place(Node* node, const WidgetContent& w) {
+ui::Rect* PlaceWidget(Node* node, const WidgetContent& w) {
   return node->AddComponent<ui::Rect>(w.anchor, w.position, w.size);
 }
 
 // HUD texts only show; they never take the pointer from a button under them.
-ui::Label* MakeLabel(Node* parent, const char* name, const WidgetContent& w, engine::Color color) {
+ui::Label* HudLabel(Node* parent, const char* name, const WidgetContent& w, engine::Color color) {
   Node* node = Node::Create(name, parent);
-  Place(node, w);
+  PlaceWidget(node, w);
   auto* label = node->AddComponent<ui::Label>();
   label->fontSize = w.fontSize;
   label->color = color;
@@ -56,10 +56,10 @@ ui::Label* MakeLabel(Node* parent, const char* name, const WidgetContent& w, eng
 
 // The button's face (its art and icon) on `face`, which is the button's own node unless the face is to move on
 // its own (the reward button's animation).
-ui::Button* MakeButton(Node* parent, const char* name, const WidgetContent& w, const std::string& baseSprite,
-                       Node** faceOut = nullptr) {
+ui::Button* HudButton(Node* parent, const char* name, const WidgetContent& w, const std::string& baseSprite,
+                      Node** faceOut = nullptr) {
   Node* node = Node::Create(name, parent);
-  Place(node, w);
+  PlaceWidget(node, w);
   Node* face = node;
   if (faceOut) {
     face = Node::Create(std::string(name) + "Face", node);
@@ -133,12 +133,12 @@ engine::Node* BuildHud(const SceneContent& scene) {
   Node* texts = Node::Create(names::kFloatingTexts, root);
   texts->AddComponent<ui::Rect>()->Stretch();
 
-  ui::Label* score = MakeLabel(root, names::kScore, hud.score, kScoreColor);
-  ui::Label* perClick = MakeLabel(root, names::kScorePerClick, hud.scorePerClick, kStatColor);
-  ui::Label* perSecond = MakeLabel(root, names::kScorePerSecond, hud.scorePerSecond, kStatColor);
+  ui::Label* score = HudLabel(root, names::kScore, hud.score, kScoreColor);
+  ui::Label* perClick = HudLabel(root, names::kScorePerClick, hud.scorePerClick, kStatColor);
+  ui::Label* perSecond = HudLabel(root, names::kScorePerSecond, hud.scorePerSecond, kStatColor);
 
   Node* bar = Node::Create(names::kPowerBar, root);
-  Place(bar, hud.powerBar);
+  PlaceWidget(bar, hud.powerBar);
   bar->AddComponent<ui::Image>(engine::Sprite::Load(hud.barFrame))->raycastTarget = false;
   Node* fillNode = Node::Create(names::kPowerFill, bar);
   auto* fillRect = fillNode->AddComponent<ui::Rect>();
@@ -147,7 +147,7 @@ engine::Node* BuildHud(const SceneContent& scene) {
   auto* fill = fillNode->AddComponent<ui::Image>(engine::Sprite::Load(hud.barFill));
   fill->raycastTarget = false;
   fill->SetFillAmount(0);
-  ui::Label* multiplier = MakeLabel(root, names::kMultiplier, hud.multiplier, kMultiplierColor);
+  ui::Label* multiplier = HudLabel(root, names::kMultiplier, hud.multiplier, kMultiplierColor);
   auto* slider = bar->AddComponent<PowerSliderController>();
   slider->fillImage = fill;
   slider->multiplierText = multiplier;
@@ -155,7 +155,7 @@ engine::Node* BuildHud(const SceneContent& scene) {
   slider->decreaseSpeed = scene.decreaseSpeed;
 
   Node* countdownNode = Node::Create(names::kTextAutoClick, root);
-  Place(countdownNode, hud.autoClickText);
+  PlaceWidget(countdownNode, hud.autoClickText);
   auto* group = countdownNode->AddComponent<ui::CanvasGroup>();
   group->SetBlocksRaycasts(false);
   group->SetInteractable(false);
@@ -165,13 +165,13 @@ engine::Node* BuildHud(const SceneContent& scene) {
   countdownLabel->raycastTarget = false;
   auto* countdown = countdownNode->AddComponent<TextAutoClick>();
 
-  ui::Button* settings = MakeButton(root, names::kBtnSetting, hud.settings, hud.buttonSprite);
-  ui::Button* shop = MakeButton(root, names::kBtnShop, hud.shop, hud.buttonSprite);
-  ui::Button* skins = MakeButton(root, names::kBtnSkin, hud.skins, hud.buttonSprite);
+  ui::Button* settings = HudButton(root, names::kBtnSetting, hud.settings, hud.buttonSprite);
+  ui::Button* shop = HudButton(root, names::kBtnShop, hud.shop, hud.buttonSprite);
+  ui::Button* skins = HudButton(root, names::kBtnSkin, hud.skins, hud.buttonSprite);
   // The reward button's idle breath and its pop move its face; the press and the hover move the button, so the
   // two never fight over one scale.
   Node* rewardFace = nullptr;
-  ui::Button* reward = MakeButton(root, names::kBtnReward, hud.reward, hud.buttonSprite, &rewardFace);
+  ui::Button* reward = HudButton(root, names::kBtnReward, hud.reward, hud.buttonSprite, &rewardFace);
   rewardFace->AddComponent<engine::Animator>(RewardAnimations());
   reward->GetNode()->AddComponent<ButtonAutoClick>();
   // After a press the button rests a moment: the ad is on its way, and the greyed button says the press was taken.

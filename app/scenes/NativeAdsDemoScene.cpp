@@ -42,7 +42,7 @@ ui::Label* MakeLine(Node* canvas, const char* name, float y, float fontSize) {
   return label;
 }
 
-ui::Button* MakeButton(Node* canvas, const char* text, Vector2 position, Vector2 size) {
+ui::Button* DemoButton(Node* canvas, const char* text, Vector2 position, Vector2 size) {
   Node* node = Node::Create(text, canvas);
   node->AddComponent<ui::Rect>(Vector2{0.5f, 0}, position, size);
   node->AddComponent<ui::Image>()->color = kButton;
@@ -130,20 +130,20 @@ void BuildDemo() {
   figures->sample = sample;
   engine::Ref<SampleScene> s = sample;
   const Vector2 small{240, 100};
-  MakeButton(canvas, "Show 1", {-390, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->ShowN1(); });
-  MakeButton(canvas, "Hide 1", {-130, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->HideN1(); });
-  MakeButton(canvas, "Show 2", {130, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->ShowN2(); });
-  MakeButton(canvas, "Hide 2", {390, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->HideN2(); });
+  DemoButton(canvas, "Show 1", {-390, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->ShowN1(); });
+  DemoButton(canvas, "Hide 1", {-130, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->HideN1(); });
+  DemoButton(canvas, "Show 2", {130, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->ShowN2(); });
+  DemoButton(canvas, "Hide 2", {390, kRow1Y}, small)->onClick.AddListener(sample, [s] { s->HideN2(); });
 
   Node* test = BuildNativeAdView(canvas, NativeAdLayout::Test, {0.5f, 0}, {0, kTestY - 175}, {960, 350});
   engine::Ref<NativeAdsUnitBase> testView = test->GetComponent<NativeAdsUnitBase>();
   const Vector2 wide{500, 100};
-  MakeButton(canvas, "Fetch test view", {-260, kRow2Y}, wide)->onClick.AddListener(sample, [testView] {
+  DemoButton(canvas, "Fetch test view", {-260, kRow2Y}, wide)->onClick.AddListener(sample, [testView] {
     if (testView) testView->Fetch(0);
   });
   // Destroying the view gives its ad back (unseen, filled once) at the end of the frame; the new view, made in the
   // next frame, takes it from the cache again.
-  MakeButton(canvas, "Rebuild 1", {260, kRow2Y}, wide)->onClick.AddListener(sample, [s, canvas] {
+  DemoButton(canvas, "Rebuild 1", {260, kRow2Y}, wide)->onClick.AddListener(sample, [s, canvas] {
     if (!s->nativeAdsUnitN1) return;
     const bool shown = s->nativeAdsUnitN1->ActiveSelf();
     engine::Destroy(s->nativeAdsUnitN1.Get());

@@ -14,9 +14,8 @@
 
 namespace {
 
+using apptest::GameJson;
 using apptest::TempDir;
-
-engine::Json GameJson(const std::string& file) { return engine::Json::parse(apptest::ReadGameAsset("data/" + file)); }
 
 struct Broken {
   const char* name;

@@ -12,6 +12,7 @@
 
 using scenetest::Content;
 using scenetest::GameScene;
+using scenetest::UnlockSounds;
 
 namespace {
 
@@ -23,12 +24,6 @@ engine::PrefMap Scores(std::int64_t score, std::int64_t max, std::int64_t perCli
           {"MaxScoreReached", std::to_string(max)},
           {"ScorePerClick", std::to_string(perClick)},
           {"ScorePerSecond", std::to_string(perSecond)}};
-}
-
-int UnlockSounds(GameScene& s) {
-  int n = 0;
-  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.unlockClip;
-  return n;
 }
 
 TEST(GameManagerTest, AnEmptyStoreStartsAtZeroWithOnePerTap) {

@@ -24,14 +24,11 @@
 
 namespace names = app::names;
 using apptest::Assets;
+using apptest::Count;
 using apptest::GameWorld;
 using engine::DrawCommand;
 
 namespace {
-
-int Count(const std::vector<std::string>& list, const std::string& item) {
-  return static_cast<int>(std::count(list.begin(), list.end(), item));
-}
 
 // The drawn texts' command, which must exist.
 const DrawCommand& Text(GameWorld& w, const std::string& text) {
@@ -56,7 +53,7 @@ bool Overlap(const engine::ui::PixelRect& a, const engine::ui::PixelRect& b) {
 }
 
 // A player this far along has long finished the first-purchase tutorial.
-engine::PrefMap Scores(std::int64_t score, std::int64_t perSecond = 0) {
+engine::PrefMap Seasoned(std::int64_t score, std::int64_t perSecond = 0) {
   return {{"TotalScore", std::to_string(score)},
           {"MaxScoreReached", std::to_string(score)},
           {"ScorePerSecond", std::to_string(perSecond)},
@@ -209,7 +206,7 @@ TEST(GameSceneTest, OnAnOrdinaryLevelANearlyFullBarPopsTheRewardButton) {
   for (bool animated : {true, false}) {
     SCOPED_TRACE(animated ? "animated first level" : "second level");
     // With nothing selected yet, the target shows the last level unlocked.
-    GameWorld w(Assets::Game, {.stored = Scores(animated ? 0 : content->levels.levels[1].unlockScore)});
+    GameWorld w(Assets::Game, {.stored = Seasoned(animated ? 0 : content->levels.levels[1].unlockScore)});
     PowerSliderController::Instance->decreaseSpeed = 0;
     const engine::Node* reward = w.Find(std::string(names::kHud) + "/" + names::kBtnReward);
     ASSERT_TRUE(reward);
@@ -272,7 +269,7 @@ TEST(GameSceneTest, IncomeReachingTheNextUnlockScorePlaysTheUnlockSound) {
   auto content = app::LoadGameContent(apptest::GameAssetDir(), &error);
   ASSERT_TRUE(content) << error;
   const std::int64_t unlock = content->levels.levels[1].unlockScore;
-  GameWorld w(Assets::DataAndSounds, {.stored = Scores(unlock - 1, 1)});
+  GameWorld w(Assets::DataAndSounds, {.stored = Seasoned(unlock - 1, 1)});
   EXPECT_EQ(Count(w.DrawnTexts(), UIManager::FormatWithDots(unlock - 1)), 1);
   EXPECT_EQ(Count(w.DrawnTexts(), "  SPS: + 1"), 1);
 

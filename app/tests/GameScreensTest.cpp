@@ -24,6 +24,7 @@
 
 namespace names = app::names;
 using apptest::Assets;
+using apptest::Count;
 using apptest::GameWorld;
 using Step = TutorialManager::Step;
 
@@ -62,10 +63,6 @@ engine::Vector2 PivotPoint(const engine::Node* node) {
 }
 
 bool Near(engine::Vector2 a, engine::Vector2 b, float within = 1.0f) { return (a - b).Magnitude() <= within; }
-
-int Count(const std::vector<std::string>& list, const std::string& item) {
-  return static_cast<int>(std::count(list.begin(), list.end(), item));
-}
 
 bool Inside(const engine::ui::PixelRect& inner, const engine::ui::PixelRect& outer) {
   return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&

@@ -55,6 +55,8 @@ std::string ReadGameAsset(const std::string& relative) {
   return text.str();
 }
 
+engine::Json GameJson(const std::string& file) { return engine::Json::parse(ReadGameAsset("data/" + file)); }
+
 void CopyGameData(const TempDir& dir) {
   // Every data file the game reads, whichever files later content adds.
   for (const auto& entry : std::filesystem::directory_iterator(GameAssetDir() + "/data"))

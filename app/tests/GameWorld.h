@@ -3,6 +3,7 @@
 // the real content, templates and scene "Game", starts it and runs its first frame. Helpers tap through the real
 // touch → hit test → IClickable path, click HUD buttons through the UI pointer path, and read the draw list the way
 // a player would see the frame.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "tests/support/TestWorld.h"
 #include "engine/Audio.h"
 #include "engine/DrawList.h"
+#include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 
@@ -44,6 +46,12 @@ class TempDir {
 std::string GameAssetDir();
 // The text of a file under the game's asset folder.
 std::string ReadGameAsset(const std::string& relative);
+// The game's own data file `file` (e.g. "levels.json"), parsed.
+engine::Json GameJson(const std::string& file);
+// How often `item` is in `list`.
+inline int Count(const std::vector<std::string>& list, const std::string& item) {
+  return static_cast<int>(std::count(list.begin(), list.end(), item));
+}
 // Copies the game's data files into `dir`/data.
 void CopyGameData(const TempDir& dir);
 // A node of the engine's loaded scenes by path, e.g. "HUD/BtnShop"; nullptr when there is none.

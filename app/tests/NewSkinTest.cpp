@@ -17,6 +17,7 @@
 
 using scenetest::Content;
 using scenetest::GameScene;
+using scenetest::UnlockSounds;
 
 namespace {
 
@@ -26,7 +27,7 @@ Content ThreeLevels() {
   return o;
 }
 
-engine::PrefMap Stored(std::int64_t score, std::int64_t perSecond = 0) {
+engine::PrefMap StoredEarning(std::int64_t score, std::int64_t perSecond = 0) {
   return {{"TotalScore", std::to_string(score)},
           {"MaxScoreReached", std::to_string(score)},
           {"ScorePerSecond", std::to_string(perSecond)}};
@@ -36,14 +37,8 @@ const std::vector<std::int32_t>& Unlocked() {
   return Nubrix::Framework::DataManager::Instance()->GetGamePlayPref().unlockedSkins;
 }
 
-int UnlockSounds(GameScene& s) {
-  int n = 0;
-  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.unlockClip;
-  return n;
-}
-
 TEST(NewSkinTest, ATapReachingALevelOpensThePopupWhichRecordsTheSkin) {
-  testworld::TestWorld w({.stored = Stored(999)});
+  testworld::TestWorld w({.stored = StoredEarning(999)});
   GameScene s(w, ThreeLevels());
   w.Step();
   s.Tap();
@@ -82,7 +77,7 @@ TEST(NewSkinTest, AnIndexOutsideTheListOpensWithoutPictureOrRecord) {
 }
 
 TEST(NewSkinTest, WithoutAPopupServiceALevelIsReachedQuietly) {
-  testworld::TestWorld w({.stored = Stored(999)});
+  testworld::TestWorld w({.stored = StoredEarning(999)});
   Content o;
   o.levels = {0, 1000};
   GameScene s(w, o);
@@ -100,7 +95,7 @@ TEST(NewSkinTest, WithoutAPopupServiceALevelIsReachedQuietly) {
 // A level reached by income while the shop is open stacks the new-skin popup on it; closing that one must not
 // let taps score under the shop that is still open.
 TEST(GameScreensTest, ClosingAScreenOverAnotherKeepsTapsOffUntilTheLastCloses) {
-  testworld::TestWorld w({.stored = Stored(990, 10)});
+  testworld::TestWorld w({.stored = StoredEarning(990, 10)});
   GameScene s(w, ThreeLevels());
   w.Step();
   PopupShop::Show();

@@ -33,8 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 using J = engine::Json;
 
-J GameJson(const std::string& file) { return J::parse(apptest::ReadGameAsset("data/" + file)); }
-
 J LevelList(const std::vector<std::int64_t>& unlockScores) {
   J list = J::array();
   for (std::size_t i = 0; i < unlockScores.size(); ++i) {
@@ -89,9 +87,9 @@ Content SmallShop(Content base) {
 }
 
 GameScene::GameScene(testworld::TestWorld& world, Content content) : w(world) {
-  levelsJson = GameJson("levels.json");
-  sceneJson = GameJson("scene.json");
-  shopJson = GameJson("shop.json");
+  levelsJson = apptest::GameJson("levels.json");
+  sceneJson = apptest::GameJson("scene.json");
+  shopJson = apptest::GameJson("shop.json");
   if (!content.levels.empty()) levelsJson["levels"] = LevelList(content.levels);
   if (content.decreaseSpeed) sceneJson["slider"]["decreaseSpeed"] = *content.decreaseSpeed;
   if (content.timeAutoClick) sceneJson["timeAutoClick"] = *content.timeAutoClick;

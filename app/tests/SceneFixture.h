@@ -132,4 +132,18 @@ class GameScene {
   std::string idleClip, battleClip, clickClip, buyClip, unlockClip;
 };
 
+// What storage holds for a player with `score` (also the best score reached), plus `extra`.
+inline engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
+  extra.emplace("TotalScore", std::to_string(score));
+  extra.emplace("MaxScoreReached", std::to_string(score));
+  return extra;
+}
+
+// How many unlock sounds the effect source has played.
+inline int UnlockSounds(GameScene& s) {
+  int n = 0;
+  for (const std::string& clip : s.EffectsPlayed()) n += clip == s.unlockClip;
+  return n;
+}
+
 }  // namespace scenetest

@@ -13,12 +13,11 @@
 
 namespace {
 
+using apptest::GameJson;
 using apptest::TempDir;
 using J = engine::Json;
 
-J GameJson(const std::string& file) { return J::parse(apptest::ReadGameAsset("data/" + file)); }
-
-struct Broken {
+struct BrokenShop {
   const char* name;
   const char* file;  // "shop.json" or "scene.json"
   std::function<void(J&)> edit;
@@ -27,7 +26,7 @@ struct Broken {
 
 // Every fault names the file and the field in one line, and the game does not register.
 TEST(ShopContentTest, AFaultyCatalogueStopsRegistrationWithOneLine) {
-  const std::vector<Broken> cases = {
+  const std::vector<BrokenShop> cases = {
       {"no items", "shop.json", [](J& j) { j["items"] = J::array(); }, "items: must hold at least 1 entry"},
       {"unknown field", "shop.json", [](J& j) { j["items"][2]["price"] = 5; }, "items[2].price: unknown field"},
       {"missing field", "shop.json", [](J& j) { j["items"][3].erase("desc"); }, "items[3].desc: is missing"},
@@ -57,7 +56,7 @@ TEST(ShopContentTest, AFaultyCatalogueStopsRegistrationWithOneLine) {
        "firstItemCost: must be a whole number at least 1"},
       {"tutorial price missing", "scene.json", [](J& j) { j.erase("firstItemCost"); }, "firstItemCost: is missing"},
   };
-  for (const Broken& c : cases) {
+  for (const BrokenShop& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     apptest::CopyGameData(dir);

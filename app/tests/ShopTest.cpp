@@ -15,14 +15,9 @@
 using scenetest::Content;
 using scenetest::GameScene;
 using scenetest::Item;
+using scenetest::Stored;
 
 namespace {
-
-engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
-  extra.emplace("TotalScore", std::to_string(score));
-  extra.emplace("MaxScoreReached", std::to_string(score));
-  return extra;
-}
 
 int BuySounds(GameScene& s) {
   int n = 0;

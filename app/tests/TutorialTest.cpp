@@ -13,6 +13,7 @@
 using scenetest::Content;
 using scenetest::GameScene;
 using scenetest::Item;
+using scenetest::Stored;
 using Step = TutorialManager::Step;
 
 namespace {
@@ -23,12 +24,6 @@ Content WithTutorial(std::int64_t firstItemCost = 50) {
   o.firstItemCost = firstItemCost;
   o.items[0].cost = firstItemCost;  // content keeps item 1 at the tutorial's price
   return o;
-}
-
-engine::PrefMap Stored(std::int64_t score, engine::PrefMap extra = {}) {
-  extra.emplace("TotalScore", std::to_string(score));
-  extra.emplace("MaxScoreReached", std::to_string(score));
-  return extra;
 }
 
 struct Guided {

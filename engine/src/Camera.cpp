@@ -19,15 +19,6 @@ class CameraSystem : public EngineSystem {
   void Remove(Camera* c) { live.erase(std::remove(live.begin(), live.end(), c), live.end()); }
 };
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
-
-Vector2 Rotate(Vector2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * kDegToRad;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
-
 }  // namespace
 
 Camera* Camera::Main() {

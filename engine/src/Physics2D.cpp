@@ -13,15 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kDirectionEpsilon = 1e-12f;
-
-Vector2 Rotate(Vector2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * kDegToRad;
-  float c = std::cos(r), s = std::sin(r);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
 float Dot2(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
 

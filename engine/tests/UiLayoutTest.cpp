@@ -47,7 +47,7 @@ ui::Rect* AddRect(Node* n, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, 
 }
 
 // A centred box of `size` canvas units with a plain image.
-Node* Box(Node* parent, const std::string& name, Vector2 size, Color color = Color::White()) {
+Node* ColoredBox(Node* parent, const std::string& name, Vector2 size, Color color = Color::White()) {
   Node* n = Node::Create(name, parent);
   AddRect(n, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, size);
   n->AddComponent<ui::Image>()->color = color;
@@ -190,7 +190,7 @@ TEST(UiRectTest, ABadReferenceHeightFallsBackToScaleOneWithOneError) {
 TEST(UiRectTest, ATweenOfAPanelsScaleShrinksItOnScreen) {
   testworld::TestWorld w;
   engine::Screen::SetSize(1080, 1920);
-  Node* panel = Box(MakeCanvas(), "Panel", {400, 200});
+  Node* panel = ColoredBox(MakeCanvas(), "Panel", {400, 200});
   engine::tween::ScaleTo(panel, 0.0f, 1.0f)->SetEase(engine::tween::Ease::Linear);
   w.Step(0.5);
   const DrawCommand* c = Drawn(w, "Panel");
@@ -207,11 +207,11 @@ TEST(UiDrawTest, LabelsAndImagesBecomeCanvasCommandsAfterTheWorld) {
   Node::Create("World")->AddComponent<engine::SpriteRenderer>(engine::Sprite::FromAsset("sprites/world.svg", 100, 100));
   Node* canvas = MakeCanvas();
 
-  Node* bar = Box(canvas, "Bar", {400, 40}, {1, 0, 0, 1});
+  Node* bar = ColoredBox(canvas, "Bar", {400, 40}, {1, 0, 0, 1});
   auto* barImage = bar->GetComponent<ui::Image>();
   barImage->sprite = engine::Sprite::FromAsset("sprites/bar.svg", 400, 40);
   barImage->SetFillAmount(0.3f);
-  Box(canvas, "Plain", {100, 100});
+  ColoredBox(canvas, "Plain", {100, 100});
   Node* score = Node::Create("Score", canvas);
   AddRect(score, {0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 60});
   auto* label = score->AddComponent<ui::Label>("1.234");
@@ -254,7 +254,7 @@ TEST(UiDrawTest, LabelsAndImagesBecomeCanvasCommandsAfterTheWorld) {
 
 TEST(UiDrawTest, FillAmountAndAlphaAreClampedAndNonNumbersRefused) {
   testworld::TestWorld w;
-  Node* n = Box(MakeCanvas(), "Bar", {100, 10});
+  Node* n = ColoredBox(MakeCanvas(), "Bar", {100, 10});
   auto* img = n->GetComponent<ui::Image>();
   img->SetFillAmount(1.7f);
   EXPECT_FLOAT_EQ(img->FillAmount(), 1);
@@ -276,19 +276,19 @@ TEST(UiDrawTest, FillAmountAndAlphaAreClampedAndNonNumbersRefused) {
 TEST(UiDrawTest, GroupAlphasMultiplyAndHiddenPartsDrawNothing) {
   testworld::TestWorld w;
   Node* canvas = MakeCanvas();
-  Node* popup = Box(canvas, "Popup", {600, 600});
+  Node* popup = ColoredBox(canvas, "Popup", {600, 600});
   auto* outer = popup->AddComponent<ui::CanvasGroup>();
   outer->SetAlpha(0.5f);
-  Node* inner = Box(popup, "Inner", {300, 300});
+  Node* inner = ColoredBox(popup, "Inner", {300, 300});
   inner->AddComponent<ui::CanvasGroup>()->SetAlpha(0.5f);
-  Node* icon = Box(inner, "Icon", {100, 100}, {1, 1, 1, 0.8f});
+  Node* icon = ColoredBox(inner, "Icon", {100, 100}, {1, 1, 1, 0.8f});
   Node::Create("Title", popup)->AddComponent<ui::Label>("Shop");
-  Node* hidden = Box(popup, "Hidden", {50, 50});
+  Node* hidden = ColoredBox(popup, "Hidden", {50, 50});
   hidden->SetActive(false);
-  Node* switchedOff = Box(canvas, "SwitchedOff", {50, 50});
+  Node* switchedOff = ColoredBox(canvas, "SwitchedOff", {50, 50});
   switchedOff->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
-  Box(switchedOff, "UnderSwitchedOff", {10, 10});
-  Node* disabledGroup = Box(canvas, "DisabledGroup", {50, 50});
+  ColoredBox(switchedOff, "UnderSwitchedOff", {10, 10});
+  Node* disabledGroup = ColoredBox(canvas, "DisabledGroup", {50, 50});
   disabledGroup->AddComponent<ui::CanvasGroup>()->SetAlpha(0);
   disabledGroup->GetComponent<ui::CanvasGroup>()->SetEnabled(false);
   w.Step();
@@ -316,7 +316,7 @@ TEST(UiDrawTest, GroupAlphasMultiplyAndHiddenPartsDrawNothing) {
 
 TEST(UiDrawTest, FillAndFadeTweensMoveTheirImageAndDieWithIt) {
   testworld::TestWorld w;
-  Node* bar = Box(MakeCanvas(), "Bar", {100, 10});
+  Node* bar = ColoredBox(MakeCanvas(), "Bar", {100, 10});
   auto* img = bar->GetComponent<ui::Image>();
   img->SetFillAmount(0);
   auto fill = engine::tween::FillTo(img, 1.0f, 1.0f);
@@ -341,14 +341,14 @@ TEST(UiDrawTest, FillAndFadeTweensMoveTheirImageAndDieWithIt) {
 TEST(UiDrawTest, CanvasesDrawBySortingOrderThenSceneOrderAndSiblingsInOrder) {
   testworld::TestWorld w;
   Node* top = MakeCanvas("Top", 5);
-  Box(top, "TopBox", {10, 10});
+  ColoredBox(top, "TopBox", {10, 10});
   Node* first = MakeCanvas("First");
-  Node* a = Box(first, "A", {10, 10});
-  Box(a, "AChild", {10, 10});
-  Box(first, "B", {10, 10});
-  Box(MakeCanvas("Second"), "C", {10, 10});
+  Node* a = ColoredBox(first, "A", {10, 10});
+  ColoredBox(a, "AChild", {10, 10});
+  ColoredBox(first, "B", {10, 10});
+  ColoredBox(MakeCanvas("Second"), "C", {10, 10});
   Node* off = MakeCanvas("Off", 9);
-  Box(off, "OffBox", {10, 10});
+  ColoredBox(off, "OffBox", {10, 10});
   off->GetComponent<ui::Canvas>()->SetEnabled(false);
   w.Step();
   std::vector<std::string> sources;
@@ -365,7 +365,7 @@ TEST(UiDrawTest, CanvasesDrawBySortingOrderThenSceneOrderAndSiblingsInOrder) {
 TEST(UiDrawTest, PreserveAspectFitsTheSpriteInsideItsRect) {
   testworld::TestWorld w;
   engine::Screen::SetSize(1080, 1920);
-  Node* icon = Box(MakeCanvas(), "Icon", {100, 100});
+  Node* icon = ColoredBox(MakeCanvas(), "Icon", {100, 100});
   auto* img = icon->GetComponent<ui::Image>();
   img->sprite = engine::Sprite::FromAsset("sprites/wide.svg", 200, 100);
   w.Step();

@@ -76,4 +76,14 @@ constexpr Color Lerp(Color a, Color b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+// `v` turned anticlockwise by `degrees`.
+inline Vector2 Rotate(Vector2 v, float degrees) {
+  if (degrees == 0) return v;
+  float r = degrees * kDegToRad;
+  float c = std::cos(r), s = std::sin(r);
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
 }  // namespace engine

@@ -1,7 +1,7 @@
 # Installs the Debian packages a command needs, or says which apt-get line to run.
 # Sourced by ./test and ./run.
 
-deps_build=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev)
+deps_build=(cmake ninja-build g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev libcli11-dev)
 # Only for ./test --fuzz: clang with its libFuzzer and sanitizer runtimes.
 deps_fuzz=(clang libclang-rt-14-dev)
 deps_play=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth)

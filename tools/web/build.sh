@@ -15,7 +15,7 @@ fi
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 python3 "$root/tools/web/stage.py" vfs "$root" "$out"
 if [ ! -f "$out/CMakeCache.txt" ]; then
-  emcmake cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPGAME_WEB_VFS="$out/vfs" >/dev/null
+  emcmake cmake -G Ninja -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPGAME_WEB_VFS="$out/vfs" >/dev/null
 fi
 cmake --build "$out" -j "$jobs" --target tapgame_web
 python3 "$root/tools/web/stage.py" site "$root" "$out"

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "engine/Log.h"
+#include "tests/support/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -46,15 +47,8 @@ class TempFolder {
   fs::path path_;
 };
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testworld::ReadBytes;
+using testworld::WriteBytes;
 
 // Floats compare by bits so NaN payloads and the sign of zero count.
 bool SameValue(const PrefValue& a, const PrefValue& b) {

@@ -16,6 +16,7 @@
 
 #include "engine/FilePrefsBackend.h"
 #include "engine/Log.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -41,23 +42,16 @@ class Folder {
   fs::path path_;
 };
 
-std::string ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& p, std::string_view bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using testworld::ReadBytes;
+using testworld::WriteBytes;
 
 std::string Text(const PrefMap& m, const char* key) {
   auto it = m.find(key);
   return it == m.end() ? "<absent>" : std::get<std::string>(it->second);
 }
 
-const PrefMap kOld{{"TotalScore", std::string("100")}};
-const PrefMap kNew{{"TotalScore", std::string("200")}};
+const PrefMap kOldScore{{"TotalScore", std::string("100")}};
+const PrefMap kNewScore{{"TotalScore", std::string("200")}};
 
 // Whatever stands where the save file goes, the load neither blocks nor reads without end: the thing is moved
 // aside (a link itself, never its target) and the previous good copy is loaded.
@@ -74,15 +68,15 @@ TEST(PrefsHardeningTest, ASavePathThatIsNotARegularFileIsMovedAsideAndTheBackupL
       {"symbolic link to a good save",
        [](const fs::path& at, const fs::path& folder) {
          fs::create_directory(folder / "elsewhere");
-         ASSERT_TRUE(FilePrefsBackend(folder / "elsewhere").Save(kNew));
+         ASSERT_TRUE(FilePrefsBackend(folder / "elsewhere").Save(kNewScore));
          fs::create_symlink(folder / "elsewhere" / "prefs.txt", at);
        }},
   };
   for (const Odd& c : cases) {
     SCOPED_TRACE(c.name);
     Folder folder;
-    ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
-    ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));  // the backup too
+    ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
+    ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));  // the backup too
     fs::remove(folder / "prefs.txt");
     c.make(folder / "prefs.txt", folder.Path());
     const auto kind = fs::symlink_status(folder / "prefs.txt").type();
@@ -96,7 +90,7 @@ TEST(PrefsHardeningTest, ASavePathThatIsNotARegularFileIsMovedAsideAndTheBackupL
     EXPECT_NE(warnings[0].find("not a regular file"), std::string::npos) << warnings[0];
     EXPECT_EQ(fs::symlink_status(folder / "prefs.txt.damaged-1").type(), kind);
 
-    ASSERT_TRUE(backend.Save(kNew));
+    ASSERT_TRUE(backend.Save(kNewScore));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "prefs.txt")));
     EXPECT_EQ(Text(FilePrefsBackend(folder.Path()).Load(), "TotalScore"), "200");
     EXPECT_EQ(ReadBytes(folder / "elsewhere" / "prefs.txt"), elsewhere);  // a link's target is never touched
@@ -105,8 +99,8 @@ TEST(PrefsHardeningTest, ASavePathThatIsNotARegularFileIsMovedAsideAndTheBackupL
 
 TEST(PrefsHardeningTest, LoadsAndSavesStopAtTheSizeCap) {
   Folder folder;
-  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
-  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
+  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
+  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
   // A well-formed file over the cap: nothing this game writes, so it is kept aside unread.
   PrefMap huge{{"TotalScore", std::string("1")}, {"pad", std::string(kMaxPrefsFileBytes, 'x')}};
   WriteBytes(folder / "prefs.txt", EncodePrefsText(huge));
@@ -118,7 +112,7 @@ TEST(PrefsHardeningTest, LoadsAndSavesStopAtTheSizeCap) {
   EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("larger than"), std::string::npos);
 
   // And a store that would not load again is not saved: the file in place stays.
-  ASSERT_TRUE(backend.Save(kOld));
+  ASSERT_TRUE(backend.Save(kOldScore));
   const std::string before = ReadBytes(folder / "prefs.txt");
   EXPECT_FALSE(backend.Save(huge));
   EXPECT_EQ(ReadBytes(folder / "prefs.txt"), before);
@@ -129,12 +123,12 @@ TEST(PrefsHardeningTest, LoadsAndSavesStopAtTheSizeCap) {
 TEST(PrefsHardeningTest, AFolderWhereTheBackupGoesIsMovedAside) {
   Folder folder;
   FilePrefsBackend backend(folder.Path());
-  ASSERT_TRUE(backend.Save(kOld));
+  ASSERT_TRUE(backend.Save(kOldScore));
   fs::create_directory(folder / "prefs.txt.bak");
   fs::create_directory(folder / "prefs.txt.tmp");
   LogCapture log;
-  EXPECT_TRUE(backend.Save(kNew));
-  EXPECT_TRUE(backend.Save(kNew));
+  EXPECT_TRUE(backend.Save(kNewScore));
+  EXPECT_TRUE(backend.Save(kNewScore));
   EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
   EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 2u);  // one for each thing moved
   EXPECT_TRUE(fs::is_regular_file(folder / "prefs.txt.bak"));
@@ -157,19 +151,19 @@ class BrokenDisk : public SystemFileOps {
 // A read-only data folder printed thousands of identical lines; now one per cause, and one when it heals.
 TEST(PrefsHardeningTest, AFailingDiskIsReportedOncePerCause) {
   Folder folder;
-  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
+  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
   auto disk = std::make_shared<BrokenDisk>();
   FilePrefsBackend backend(folder.Path(), "prefs.txt", disk);
   LogCapture log;
-  for (int i = 0; i < 100; ++i) EXPECT_FALSE(backend.Save(kNew));
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(backend.Save(kNewScore));
   EXPECT_EQ(log.Texts(LogLevel::Error).size(), 1u);
   EXPECT_NE(backend.SaveProblem().find(std::error_code(EROFS, std::generic_category()).message()), std::string::npos)
       << backend.SaveProblem();
   disk->err = ENOSPC;
-  for (int i = 0; i < 10; ++i) EXPECT_FALSE(backend.Save(kNew));
+  for (int i = 0; i < 10; ++i) EXPECT_FALSE(backend.Save(kNewScore));
   EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
   disk->healed = true;
-  EXPECT_TRUE(backend.Save(kNew));
+  EXPECT_TRUE(backend.Save(kNewScore));
   EXPECT_TRUE(backend.SaveProblem().empty());
   EXPECT_EQ(log.Count("works again"), 1);
   EXPECT_EQ(Text(FilePrefsBackend(folder.Path()).Load(), "TotalScore"), "200");
@@ -178,8 +172,8 @@ TEST(PrefsHardeningTest, AFailingDiskIsReportedOncePerCause) {
 // A later format is not damage: the older copy is not loaded in its place, and nothing is saved over it.
 TEST(PrefsHardeningTest, AFileOfANewerVersionIsKeptUntouchedAndTheRunPlaysInMemory) {
   Folder folder;
-  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
-  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOld));
+  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
+  ASSERT_TRUE(FilePrefsBackend(folder.Path()).Save(kOldScore));
   std::string newer = "tapgame-prefs 2 5 00000000\nhello";
   WriteBytes(folder / "prefs.txt", newer);
   const std::string backup = ReadBytes(folder / "prefs.txt.bak");
@@ -190,8 +184,8 @@ TEST(PrefsHardeningTest, AFileOfANewerVersionIsKeptUntouchedAndTheRunPlaysInMemo
   ASSERT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
   EXPECT_NE(log.Texts(LogLevel::Warning)[0].find("written by a newer version"), std::string::npos);
   EXPECT_TRUE(backend.KeepsFileUntouched());
-  EXPECT_FALSE(backend.Save(kNew));
-  EXPECT_FALSE(backend.Save(kNew));
+  EXPECT_FALSE(backend.Save(kNewScore));
+  EXPECT_FALSE(backend.Save(kNewScore));
   EXPECT_NE(backend.SaveProblem().find("newer version"), std::string::npos);
   EXPECT_EQ(ReadBytes(folder / "prefs.txt"), newer);
   EXPECT_EQ(ReadBytes(folder / "prefs.txt.bak"), backup);

@@ -130,7 +130,7 @@ void DefineSimulatorOptions(CLI::App& app, SimulatorOptions& o) {
   cli::Switch(app, "-h,--help", o.help, "this text", "Other");
 }
 
-const char* const kDescription =
+const char* const kSimulatorDescription =
     "Plays the real game headless for every player and seed, in parallel on the machine's cores (one\n"
     "process and one engine per run), and writes a report for the people who tune the game: report.html\n"
     "with plots, one line per player of median and spread across the seeds, and the CSV behind each plot.";
@@ -138,7 +138,7 @@ const char* const kDescription =
 }  // namespace
 
 bool ParseSimulatorOptions(const std::vector<std::string>& args, SimulatorOptions& out, std::string& error) {
-  CLI::App app(kDescription, "tapgame --simulate");
+  CLI::App app(kSimulatorDescription, "tapgame --simulate");
   DefineSimulatorOptions(app, out);
   if (!cli::Parse(app, args, " for --simulate (try --simulate --help)", error)) return false;
   if (app.count("--content") > 0 && app.count("--compare") > 0) {
@@ -154,7 +154,7 @@ bool ParseSimulatorOptions(const std::vector<std::string>& args, SimulatorOption
 
 std::string SimulatorUsage() {
   SimulatorOptions unused;
-  CLI::App app(kDescription, "tapgame --simulate");
+  CLI::App app(kSimulatorDescription, "tapgame --simulate");
   DefineSimulatorOptions(app, unused);
   return app.help();
 }

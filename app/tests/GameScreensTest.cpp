@@ -33,7 +33,7 @@ namespace {
 constexpr double kOpened = 0.8;  // a panel has finished growing
 constexpr double kClosed = 0.8;  // and shrinking
 
-app::GameContent Content() {
+app::GameContent ShippedContent() {
   std::string error;
   auto content = app::LoadGameContent(apptest::GameAssetDir(), &error);
   EXPECT_TRUE(content) << error;
@@ -79,7 +79,7 @@ int HandsDrawn(GameWorld& w) {
 }
 
 TEST(GameScreensTest, TheTutorialLeadsTheFirstPurchaseThroughTheHudAndTheShop) {
-  const app::GameContent content = Content();
+  const app::GameContent content = ShippedContent();
   const std::int64_t price = content.scene.firstItemCost;
   GameWorld w;
   TutorialManager& tutorial = *TutorialManager::Instance;
@@ -150,7 +150,7 @@ TEST(GameScreensTest, TheTutorialLeadsTheFirstPurchaseThroughTheHudAndTheShop) {
 }
 
 TEST(GameScreensTest, TheShopShowsEveryCardOnScreenInCatalogueOrderWithStoredLevels) {
-  const app::GameContent content = Content();
+  const app::GameContent content = ShippedContent();
   GameWorld w(Assets::Game, {.stored = Veteran(0, {{"SHOP_ITEM_LEVEL_2", 1000}})});
   engine::Node* popups = w.Find(names::kPopups);
   ASSERT_TRUE(popups);
@@ -222,7 +222,7 @@ TEST(GameScreensTest, AScreenIsMadeOnceAndReopensOnTopWithItsPanelGrowingAgain) 
 }
 
 TEST(GameScreensTest, TheGalleryPagesThroughTheRealLevelsAndDressesTheTarget) {
-  const app::GameContent content = Content();
+  const app::GameContent content = ShippedContent();
   const auto& levels = content.levels.levels;
   GameWorld w(Assets::Game, {.stored = Veteran(levels[1].unlockScore)});
   w.ClickButton(Hud(w, names::kBtnSkin));
@@ -301,7 +301,7 @@ TEST(GameScreensTest, AfterARestartTheSlidersStandAtTheStoredVolumes) {
 }
 
 TEST(GameScreensTest, ANewLevelOpensTheNewSkinPopupAndTapsWaitForItsClose) {
-  const app::GameContent content = Content();
+  const app::GameContent content = ShippedContent();
   const auto& levels = content.levels.levels;
   GameWorld w(Assets::Game, {.stored = Veteran(levels[1].unlockScore - 1)});
   w.TapTarget();

@@ -17,16 +17,20 @@ NativeAdSimulation& NativeAdSimulation::Install(NativeAdSimulationSettings setti
 }
 
 NativeAdSimulation::NativeAdSimulation(NativeAdSimulationSettings settings) : settings_(std::move(settings)) {
-  art_.resize(settings_.advertisers.size());
+  for (const NativeAdAdvertiser& who : settings_.advertisers) art_->brands.push_back(who.brand);
+  art_->icons.resize(art_->brands.size());
+  art_->images.resize(art_->brands.size());
 }
 
-const NativeAdSimulation::Art& NativeAdSimulation::ArtOf(std::size_t advertiser) {
-  Art& art = art_[advertiser];
-  if (!art.icon) {
-    art.icon = DrawNativeAdIcon(settings_.advertisers[advertiser].brand);
-    art.image = DrawNativeAdImage(settings_.advertisers[advertiser].brand);
+void NativeAdSimulation::Art::Fill(std::size_t advertiser, NativeAdAssets& assets) {
+  if (!icons[advertiser]) {
+    icons[advertiser] = DrawNativeAdIcon(brands[advertiser]);
+    images[advertiser] = DrawNativeAdImage(brands[advertiser]);
   }
-  return art;
+  if (!adChoices) adChoices = DrawNativeAdChoicesLogo();
+  assets.icon = icons[advertiser];
+  assets.adChoicesLogo = adChoices;
+  assets.images = {images[advertiser]};
 }
 
 void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<AdLoader>& loader) {
@@ -44,17 +48,15 @@ void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<Ad
   const std::size_t index = next_ % settings_.advertisers.size();
   next_ = index + 1;
   const NativeAdAdvertiser& who = settings_.advertisers[index];
-  const Art& art = ArtOf(index);
-  if (!adChoices_) adChoices_ = DrawNativeAdChoicesLogo();
   NativeAdAssets assets;
-  assets.icon = art.icon;
-  assets.adChoicesLogo = adChoices_;
-  assets.images = {art.image};
   assets.headline = who.headline;
   assets.advertiser = who.advertiser;
   assets.callToAction = who.callToAction;
   assets.valueMicros = who.valueMicros;
-  service.AnswerLoaded(loader, std::move(assets), latency);
+  // Painting an advertiser's pictures takes tens of milliseconds: it waits for the answer, out of the frame
+  // that asked (the launch's first frame asks for the open-game ad).
+  service.AnswerLoaded(loader, std::move(assets), latency,
+                       [art = art_, index](NativeAdAssets& a) { art->Fill(index, a); });
 }
 
 }  // namespace sdk

@@ -7,6 +7,7 @@
 #include "engine/ui/Rect.h"
 #include "sdk/AdLoader.h"
 #include "sdk/NativeAdService.h"
+#include "sdk/NativeAdSimulation.h"
 #include "tests/support/ScriptedNativeAds.h"
 #include "tests/support/TestWorld.h"
 #include "tests/support/UiHelpers.h"
@@ -65,6 +66,30 @@ TEST(NativeAdService, AnAnswerForALoaderNobodyHoldsReachesNobody) {
   EXPECT_FALSE(script.Fill());
   world.Advance(1);
   EXPECT_EQ(sdk::NativeAdService::Current().Counters().loaded, 0);
+}
+
+// The simulated network paints an advertiser's pictures as its first answer arrives, and its ads share them; a
+// simulation replaced while answers are on their way leaves those answers whole.
+TEST(NativeAdService, SimulatedAnswersCarryTheAdvertisersPicturesSharedByItsAds) {
+  testworld::TestWorld world;
+  sdk::NativeAdSimulationSettings settings;
+  settings.latencyMin = settings.latencyMax = 0.2;
+  settings.advertisers = {{"Acme", "Savings that grow", "Open", {}, 1000}};
+  sdk::NativeAdSimulation::Install(settings);
+  Loaded a("ca-app-pub-1111111111111111/1000000000"), b("ca-app-pub-1111111111111111/1000000000");
+  a.loader->LoadAd({});
+  b.loader->LoadAd({});
+  sdk::NativeAdSimulation::Install(settings);
+  world.Advance(0.3);
+  ASSERT_TRUE(a.ad && b.ad);
+  ASSERT_NE(a.ad->GetIconTexture(), nullptr);
+  EXPECT_EQ(a.ad->GetIconTexture()->Width(), sdk::kNativeAdIconSize);
+  EXPECT_EQ(a.ad->GetIconTexture(), b.ad->GetIconTexture());
+  ASSERT_EQ(a.ad->GetImageTextures().size(), 1u);
+  EXPECT_EQ(a.ad->GetImageTextures()[0], b.ad->GetImageTextures()[0]);
+  EXPECT_NE(a.ad->GetAdChoicesLogoTexture(), nullptr);
+  a.ad->Destroy();
+  b.ad->Destroy();
 }
 
 TEST(NativeAdService, WithoutASourceOrForAnotherFormatTheLoadFails) {

@@ -38,14 +38,17 @@ class NativeAdSimulation : public NativeAdSource {
   const NativeAdSimulationSettings& Settings() const { return settings_; }
 
  private:
+  // The advertisers' pictures, painted when an answer first needs them, one set per advertiser. Held by the
+  // answers on their way too, so a simulation replaced meanwhile leaves them whole.
   struct Art {
-    std::shared_ptr<const engine::Texture2D> icon, image;
+    std::vector<NativeAdBrand> brands;
+    std::vector<std::shared_ptr<const engine::Texture2D>> icons, images;
+    std::shared_ptr<const engine::Texture2D> adChoices;
+    void Fill(std::size_t advertiser, NativeAdAssets& assets);
   };
-  const Art& ArtOf(std::size_t advertiser);
 
   NativeAdSimulationSettings settings_;
-  std::vector<Art> art_;  // drawn on first use, one per advertiser
-  std::shared_ptr<const engine::Texture2D> adChoices_;
+  std::shared_ptr<Art> art_ = std::make_shared<Art>();
   std::size_t next_ = 0;
   bool started_ = false;
 };

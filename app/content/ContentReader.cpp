@@ -37,7 +37,10 @@ void ContentContext::Fail(const std::string& path, const std::string& problem) {
 
 std::string Quote(const engine::Json& value) {
   std::string text = value.dump();
-  if (text.size() > 40) text = text.substr(0, 37) + "...";
+  if (text.size() > 40) {
+    text.resize(37);
+    text += "...";
+  }
   return text;
 }
 

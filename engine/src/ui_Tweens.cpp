@@ -10,7 +10,11 @@ namespace {
 template <class C>
 std::shared_ptr<ValueTween<float>> AlphaTween(C* c, float end, float duration, const char* what) {
   if (!c) {
-    Log::Error(std::string("FadeTo: no ") + what + " to fade");
+    // Appended, not concatenated: GCC 12 misreads the concatenation's bounds once the file is compiled alone.
+    std::string message = "FadeTo: no ";
+    message += what;
+    message += " to fade";
+    Log::Error(message);
     auto dead = std::make_shared<ValueTween<float>>(nullptr, nullptr, end, duration);
     dead->Kill();
     return dead;

@@ -38,7 +38,11 @@ std::int64_t LoadLong(std::string_view key, std::int64_t defaultValue) {
   const std::string bad = *text;
   const std::string kept = std::string(key) + ".damaged";
   engine::Prefs::Store().SetString(kept, bad);
-  std::string quoted = bad.size() > 40 ? bad.substr(0, 37) + "..." : bad;
+  std::string quoted = bad;
+  if (quoted.size() > 40) {
+    quoted.resize(37);
+    quoted += "...";
+  }
   engine::Log::Warning("The saved score under \"" + engine::EscapeControls(key) + "\" is not a whole number (\"" +
                        engine::EscapeControls(quoted) + "\"); using " + std::to_string(defaultValue) +
                        ". The text is kept under \"" + engine::EscapeControls(kept) + "\".");

@@ -41,10 +41,11 @@ SaveNotice* AddSaveNotice(std::string reason) {
   engine::DontDestroyOnLoad(root);
   root->AddComponent<ui::Canvas>()->sortingOrder = 1000;
   root->AddComponent<ui::CanvasScaler>()->referenceResolution = {1080, 1920};
-  Node* panel = Node::Create("Panel", root);
-  panel->AddComponent<ui::Rect>(engine::Vector2{0.5f, 1}, engine::Vector2{0, -150}, engine::Vector2{1040, 180});
+  Node* panel = Node::Create("SaveNoticePanel", root);
+  panel->AddComponent<ui::Rect>(engine::Vector2{0.5f, 1}, engine::Vector2{0, -120}, engine::Vector2{1040, 200});
   auto* shade = panel->AddComponent<ui::Image>();
-  shade->color = {0.1f, 0.05f, 0.05f, 0.85f};
+  // Opaque: it lies over the HUD's top row (the settings button), which must not show through the text.
+  shade->color = {0.1f, 0.05f, 0.05f, 1};
   shade->raycastTarget = false;
   auto label = [](Node* parent, const char* name, float y, float size) {
     Node* node = Node::Create(name, parent);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "app/tests/GameWorld.h"
 #include "engine/DrawSystem.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -66,6 +68,33 @@ TEST(SaveNoticeTest, ARunThatCannotSaveFromTheStartSaysSoAtOnce) {
   e.Tick(1.0 / 60);
   EXPECT_TRUE(Shows(e, app::SaveNotice::kTitle));
   EXPECT_TRUE(Shows(e, "another copy of the game is using /data\\x0afolder"));
+}
+
+// The notice sits over the top of the HUD, where the settings button is: it hides what is under it rather than
+// letting it show through.
+TEST(SaveNoticeTest, TheNoticeHidesTheHudButtonsUnderIt) {
+  apptest::GameWorld game;
+  app::AddSaveNotice("another copy of the game has this save open");
+  game.Step();
+  game.Step();
+  const auto& commands = game.Engine().System<engine::DrawSystem>().List().Commands();
+  const auto panel = std::find_if(commands.begin(), commands.end(),
+                                  [](const engine::DrawCommand& c) { return c.source == "SaveNoticePanel"; });
+  ASSERT_NE(panel, commands.end());
+  EXPECT_EQ(panel->color.a, 1.0f);
+  auto under = [&](const engine::DrawCommand& c) {
+    return c.space == engine::DrawSpace::Canvas && std::abs(c.center.x - panel->center.x) < panel->size.x / 2 &&
+           std::abs(c.center.y - panel->center.y) < panel->size.y / 2;
+  };
+  bool gearCovered = false;
+  for (auto it = commands.begin(); it != panel; ++it)
+    gearCovered = gearCovered || (it->source == "BtnSetting" && under(*it));
+  EXPECT_TRUE(gearCovered) << "the settings button is expected under the notice";
+  // After the panel come only the notice's own texts.
+  for (auto it = panel + 1; it != commands.end(); ++it) {
+    if (!under(*it)) continue;
+    EXPECT_TRUE(it->source == "Title" || it->source == "Detail") << it->source;
+  }
 }
 
 }  // namespace

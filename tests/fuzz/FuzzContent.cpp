@@ -2,8 +2,10 @@
 // the file, never a crash, a hang or a line that splits.
 #include <string>
 
+#include "app/content/AdUnits.h"
 #include "app/content/ContentReader.h"
 #include "app/content/GameContent.h"
+#include "app/content/NativeAdsContent.h"
 #include "app/content/SdkSimulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
@@ -16,6 +18,8 @@ bool Read(const engine::Json& json, std::string& error) {
   if (name == "levels.json") return app::ReadLevels(json, kFile, &error).has_value();
   if (name == "scene.json") return app::ReadScene(json, kFile, &error).has_value();
   if (name == "shop.json") return app::ReadShop(json, kFile, 75, &error).has_value();
+  if (name == "ad_units.json") return app::ReadAdUnits(json, kFile, &error).has_value();
+  if (name == "native_ads_settings.json") return app::ReadNativeAdsSettings(json, kFile, &error).has_value();
   return app::ReadSdkSimulation(json, kFile, &error).has_value();
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -282,6 +283,34 @@ TEST(HeadlessRunTest, SessionsCloseTheGameInBetween) {
   EXPECT_GE(two.scorePerClick, first.scorePerClick);
   EXPECT_GE(two.highestScore, first.highestScore);
   EXPECT_GE(two.purchases.Count(), first.purchases.Count());
+}
+
+// Content is read once per run, not once per session (and not a second time for the player).
+TEST(HeadlessRunTest, TheContentIsReadOncePerRun) {
+  TempFolder dir;
+  std::ofstream(dir.File("shop.json")) << R"({ "items": [
+    { "id": 1, "itemname": "Strong Finger", "desc": "+1 per tap", "icon": "sprites/item_1.svg", "cost": 75, "value": 1,
+      "type": "ScorePerClick" } ] })";
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  // Closes too: identical events in a row would be merged into one.
+  ASSERT_GE(::inotify_add_watch(watch, dir.Path().c_str(), IN_OPEN | IN_CLOSE), 0);
+  HeadlessOptions o;
+  o.seconds = 6;
+  o.sessions = 3;
+  o.contentDir = dir.Path();
+  Play(o);
+  int opens = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* p = buffer; p < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(p);
+      if ((event->mask & IN_OPEN) && event->len > 0 && std::string(event->name) == "shop.json") ++opens;
+      p += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  EXPECT_EQ(opens, 1);
 }
 
 // A changed catalogue in a folder of its own: the player buys from it, the game's other content stays.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <vector>
 
 namespace sdk {
@@ -45,16 +48,27 @@ float EmblemDistance(NativeAdEmblem emblem, float x, float y) {
   return r - 1;
 }
 
+// Whether a point is inside an emblem of radius 1 at the origin. Every emblem lies within 1.2 of its centre (the
+// triangle's corners reach 2 / sqrt(3)), so the far points, most of a picture, skip the shape's arithmetic.
+bool InEmblem(NativeAdEmblem emblem, float x, float y) {
+  if (x * x + y * y > 1.44f) return false;
+  return EmblemDistance(emblem, x, y) < 0;
+}
+
+// std::lround without the library call (a picture rounds a few million times): for a non-negative float, a half
+// added in double precision never carries it across a whole number, so truncating rounds halves up as lround does.
+long Round(float v) { return v >= 0 ? static_cast<long>(static_cast<double>(v) + 0.5) : std::lround(v); }
+
 engine::Color32 Mix(engine::Color32 a, engine::Color32 b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   auto m = [t](std::uint8_t x, std::uint8_t y) {
-    return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
+    return static_cast<std::uint8_t>(Round(static_cast<float>(x) + (static_cast<float>(y) - x) * t));
   };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
 engine::Color32 Shade(engine::Color32 c, float f) {
-  auto s = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v * f), 0L, 255L)); };
+  auto s = [f](std::uint8_t v) { return static_cast<std::uint8_t>(std::clamp(Round(v * f), 0L, 255L)); };
   return {s(c.r), s(c.g), s(c.b), c.a};
 }
 
@@ -78,10 +92,8 @@ std::shared_ptr<const engine::Texture2D> Paint(int w, int h, const ColorAt& colo
       }
       engine::Color32& out = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + x];
       if (acc[3] > 0) {
-        out = {static_cast<std::uint8_t>(std::lround(acc[0] / acc[3])),
-               static_cast<std::uint8_t>(std::lround(acc[1] / acc[3])),
-               static_cast<std::uint8_t>(std::lround(acc[2] / acc[3])),
-               static_cast<std::uint8_t>(std::lround(acc[3] / 4 * 255))};
+        out = {static_cast<std::uint8_t>(Round(acc[0] / acc[3])), static_cast<std::uint8_t>(Round(acc[1] / acc[3])),
+               static_cast<std::uint8_t>(Round(acc[2] / acc[3])), static_cast<std::uint8_t>(Round(acc[3] / 4 * 255))};
       }
     }
   texture->SetPixels32(pixels);
@@ -94,6 +106,20 @@ float RoundedBox(float x, float y, float hx, float hy, float rc) {
   const float qx = std::abs(x) - hx + rc, qy = std::abs(y) - hy + rc;
   const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - rc;
+}
+
+// Pictures are the same for the same brand, and every engine of a process (the sessions of a headless run, the
+// tests) asks for the same few: each is painted once per process. They are never written to after painting.
+template <class Draw>
+std::shared_ptr<const engine::Texture2D> Painted(int kind, const NativeAdBrand& brand, const Draw& draw) {
+  using Key = std::tuple<int, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, int>;
+  static std::mutex lock;
+  static std::map<Key, std::shared_ptr<const engine::Texture2D>> painted;
+  const Key key{kind, brand.color.r, brand.color.g, brand.color.b, brand.color.a, static_cast<int>(brand.emblem)};
+  std::lock_guard<std::mutex> hold(lock);
+  auto& texture = painted[key];
+  if (!texture) texture = draw();
+  return texture;
 }
 
 }  // namespace
@@ -111,45 +137,57 @@ bool ParseNativeAdEmblem(const std::string& name, NativeAdEmblem* out) {
 }
 
 std::shared_ptr<const engine::Texture2D> DrawNativeAdIcon(const NativeAdBrand& brand) {
-  const float size = kNativeAdIconSize;
-  const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
-  const engine::Color32 dark = Shade(brand.color, 0.78f);
-  return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
-    const float x = px - size / 2, y = py - size / 2;
-    if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
-    engine::Color32 c = Mix(light, dark, py / size);  // lit from above
-    const float d = EmblemDistance(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f));
-    if (d < 0) c = {255, 255, 255, 255};
-    return c;
+  return Painted(0, brand, [&] {
+    const float size = kNativeAdIconSize;
+    const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
+    const engine::Color32 dark = Shade(brand.color, 0.78f);
+    return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
+      const float x = px - size / 2, y = py - size / 2;
+      if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
+      engine::Color32 c = Mix(light, dark, py / size);  // lit from above
+      if (InEmblem(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
+      return c;
+    });
   });
 }
 
 std::shared_ptr<const engine::Texture2D> DrawNativeAdChoicesLogo() {
-  const float s = kNativeAdChoicesSize;
-  const engine::Color32 blue{0, 170, 210, 255};
-  return Paint(kNativeAdChoicesSize, kNativeAdChoicesSize, [&](float px, float py) -> engine::Color32 {
-    const float x = (px - s / 2) / (s / 2), y = (py - s / 2) / (s / 2);
-    const float r = std::sqrt(x * x + y * y);
-    if (r > 0.95f) return {0, 0, 0, 0};
-    if (r > 0.78f) return blue;
-    // An "i": the dot and the stem.
-    const bool dot = std::sqrt(x * x + (y + 0.38f) * (y + 0.38f)) < 0.13f;
-    const bool stem = std::abs(x) < 0.1f && y > -0.14f && y < 0.5f;
-    return dot || stem ? blue : engine::Color32{255, 255, 255, 255};
+  return Painted(1, NativeAdBrand{}, [&] {
+    const float s = kNativeAdChoicesSize;
+    const engine::Color32 blue{0, 170, 210, 255};
+    return Paint(kNativeAdChoicesSize, kNativeAdChoicesSize, [&](float px, float py) -> engine::Color32 {
+      const float x = (px - s / 2) / (s / 2), y = (py - s / 2) / (s / 2);
+      const float r = std::sqrt(x * x + y * y);
+      if (r > 0.95f) return {0, 0, 0, 0};
+      if (r > 0.78f) return blue;
+      // An "i": the dot and the stem.
+      const bool dot = std::sqrt(x * x + (y + 0.38f) * (y + 0.38f)) < 0.13f;
+      const bool stem = std::abs(x) < 0.1f && y > -0.14f && y < 0.5f;
+      return dot || stem ? blue : engine::Color32{255, 255, 255, 255};
+    });
   });
 }
 
 std::shared_ptr<const engine::Texture2D> DrawNativeAdImage(const NativeAdBrand& brand) {
-  const float w = kNativeAdImageWidth, h = kNativeAdImageHeight;
-  const engine::Color32 sky = Mix(brand.color, {255, 255, 255, 255}, 0.7f);
-  const engine::Color32 ground = Shade(brand.color, 0.7f);
-  return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
-    // Rolling hills under a pale sky, the brand's emblem as a sun.
-    const float hill = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
-    if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
-    const float d = EmblemDistance(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f));
-    if (d < 0) return {255, 255, 255, 255};
-    return Mix({255, 255, 255, 255}, sky, py / hill);
+  return Painted(2, brand, [&] {
+    const float w = kNativeAdImageWidth, h = kNativeAdImageHeight;
+    const engine::Color32 sky = Mix(brand.color, {255, 255, 255, 255}, 0.7f);
+    const engine::Color32 ground = Shade(brand.color, 0.7f);
+    // The samples of a pixel alternate between two columns: the hill's height is kept for both.
+    float hillAt[2] = {-1, -1}, hillOf[2] = {0, 0};
+    return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
+      // Rolling hills under a pale sky, the brand's emblem as a sun.
+      const int slot = px - std::floor(px) < 0.5f ? 0 : 1;
+      if (hillAt[slot] != px) {
+        hillAt[slot] = px;
+        hillOf[slot] = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
+      }
+      const float hill = hillOf[slot];
+      if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
+      if (InEmblem(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f)))
+        return {255, 255, 255, 255};
+      return Mix({255, 255, 255, 255}, sky, py / hill);
+    });
   });
 }
 

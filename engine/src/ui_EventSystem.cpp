@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
 
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
@@ -21,20 +24,53 @@ struct HitInfo {
   bool passesThrough = false;  // a live CanvasGroup that does not block raycasts
 };
 
+// Which of the hit test's component types a component is, remembered per dynamic type as FastCast does: one
+// probe per component instead of one per type asked about.
+enum HitKind : std::uint8_t { kRect = 1, kImage = 2, kLabel = 4, kGroup = 8, kKnown = 16 };
+
+std::uint8_t HitKindOf(Component* c) {
+  struct Entry {
+    const std::type_info* type;
+    std::uint8_t kind;
+  };
+  constexpr std::size_t kSlots = 128;
+  thread_local Entry table[kSlots];
+  const std::type_info* type = &typeid(*c);
+  auto ask = [c] {
+    return static_cast<std::uint8_t>(kKnown | (dynamic_cast<Rect*>(c) ? kRect : 0) |
+                                     (dynamic_cast<Image*>(c) ? kImage : 0) | (dynamic_cast<Label*>(c) ? kLabel : 0) |
+                                     (dynamic_cast<CanvasGroup*>(c) ? kGroup : 0));
+  };
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+    Entry& e = table[i];
+    if (e.type == type) return e.kind;
+    if (!e.type) {
+      e = {type, ask()};
+      return e.kind;
+    }
+  }
+  return ask();  // more component types than slots: ask every time
+}
+
 HitInfo Inspect(const Node& node) {
   HitInfo info;
   for (auto& c : node.Components()) {
     Component* comp = c.get();
-    if (!info.rect)
-      if (const Rect* r = engine::detail::FastCast<Rect>(comp)) {
-        info.rect = r;
-        continue;
-      }
-    if (auto* img = engine::detail::FastCast<Image>(comp)) {
+    const std::uint8_t kind = HitKindOf(comp);
+    if (!(kind & (kRect | kImage | kLabel | kGroup))) continue;
+    if (!info.rect && (kind & kRect)) {
+      info.rect = static_cast<const Rect*>(comp);
+      continue;
+    }
+    if (kind & kImage) {
+      auto* img = static_cast<Image*>(comp);
       if (img->raycastTarget && img->IsActiveAndEnabled()) info.takesInput = true;
-    } else if (auto* label = engine::detail::FastCast<Label>(comp)) {
+    } else if (kind & kLabel) {
+      auto* label = static_cast<Label*>(comp);
       if (label->raycastTarget && label->IsActiveAndEnabled()) info.takesInput = true;
-    } else if (auto* g = engine::detail::FastCast<CanvasGroup>(comp)) {
+    } else if (kind & kGroup) {
+      auto* g = static_cast<CanvasGroup*>(comp);
       if (g->IsActiveAndEnabled() && !g->BlocksRaycasts()) info.passesThrough = true;
     }
   }

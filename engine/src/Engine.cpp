@@ -277,7 +277,7 @@ void Engine::RunUpdates() {
   const auto& live = LiveComponents();
   list.assign(live.begin(), live.end());
   for (Component* c : list)
-    if (c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
+    if (c->updates_ && c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
   list.clear();
   scratch_ = std::move(list);  // keep the buffer for the next frame
 }

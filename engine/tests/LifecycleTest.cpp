@@ -264,4 +264,30 @@ TEST_F(LifecycleTest, SetParentKeepsWorldPlacement) {
   EXPECT_EQ(p->Find("n"), n);
 }
 
+// The engine stops calling the update of a type that has none; a type that has one, its own or inherited through a
+// class in between, is updated every frame, and a component without one on the same node changes nothing.
+class Quiet : public engine::Component {};
+class Inherits : public Recorder {
+ public:
+  explicit Inherits(std::string tag) : Recorder(std::move(tag)) {}
+};
+
+TEST_F(LifecycleTest, UpdatesReachEveryTypeThatHasOneFrameAfterFrame) {
+  Node* n = Node::Create("n");
+  n->AddComponent<Quiet>();
+  n->AddComponent<Inherits>("i");
+  n->AddComponent<Quiet>();
+  world.Step();
+  Take();
+  for (int frame = 0; frame < 3; ++frame) {
+    world.Step();
+    EXPECT_EQ(Take(), V{"i.update"}) << "frame " << frame;
+  }
+  n->SetActive(false);
+  n->SetActive(true);
+  Take();
+  world.Step();
+  EXPECT_EQ(Take(), V{"i.update"});
+}
+
 }  // namespace

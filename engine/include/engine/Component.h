@@ -51,7 +51,6 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnAppPause(bool /*paused*/) {}
@@ -62,7 +61,13 @@ class Component : public Object {
   friend class Engine;
   friend class Node;
 
+  // Private, so that an override cannot call it: the base version runs only for a component whose type has no
+  // per-frame work, and it tells the engine to skip that component's update from then on (most of a scene's
+  // components, every frame).
+  virtual void OnUpdate() { updates_ = false; }
+
   Node* node_ = nullptr;
+  bool updates_ = true;  // false once the base OnUpdate ran: the type does nothing per frame
   bool enabled_ = true;
   bool created_ = false;
   bool live_ = false;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 int CommandsFrom(const std::string& source) {
-  auto& cmds = Draw::Current().Commands();
+  const auto cmds = Draw::Current().Commands();
   return static_cast<int>(std::count_if(cmds.begin(), cmds.end(), [&](auto& c) { return c.source == source; }));
 }
 

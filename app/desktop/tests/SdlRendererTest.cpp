@@ -525,7 +525,7 @@ TEST_F(SdlRendererTest, SignatureChangesWithAnythingThatShows) {
       {"other text", [](engine::DrawList& l) { l.Commands()[1].text = "Score!"; }},
       {"other picture", [](engine::DrawList& l) { l.Commands()[0].sprite = "mem:other"; }},
       {"one more", [](engine::DrawList& l) { l.Add(DrawCommand{}); }},
-      {"one less", [](engine::DrawList& l) { l.Commands().pop_back(); }},
+      {"one less", [](engine::DrawList& l) { l.PopBack(); }},
   };
   for (const auto& [name, change] : changes) {
     engine::DrawList l = base;

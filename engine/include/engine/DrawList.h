@@ -2,6 +2,7 @@
 // What a frame shows, as plain commands. Built each frame in the draw step; front ends render it,
 // tests read it. Commands are in draw order: later ones are drawn on top.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ enum class DrawSpace { World, Canvas };  // World: world units, y up. Canvas: sc
 enum class DrawKind { Sprite, Text, Rect };
 enum class TextAlign { Left, Center, Right };
 
+// A new field is also set back in DrawList::Emplace, which fills last frame's commands again.
 struct DrawCommand {
   DrawKind kind = DrawKind::Rect;
   DrawSpace space = DrawSpace::World;
@@ -40,14 +42,18 @@ struct DrawCommand {
 
 class DrawList {
  public:
-  // Empties the list. Last frame's commands are kept aside so Emplace can reuse their text buffers.
-  void Clear();
-  void Add(DrawCommand c) { commands_.push_back(std::move(c)); }
+  // Empties the list. Its commands stay in place as room for the next frame's, so Emplace reuses their buffers.
+  void Clear() { count_ = 0; }
+  void Add(DrawCommand c);
   // Appends a default command and returns it to be filled in. Its strings are empty but may keep the capacity
   // of a command from the previous frame, so a steady frame assigns names and texts without allocating.
   DrawCommand& Emplace();
-  const std::vector<DrawCommand>& Commands() const { return commands_; }
-  std::vector<DrawCommand>& Commands() { return commands_; }
+  // Drops the last command.
+  void PopBack() {
+    if (count_ > 0) --count_;
+  }
+  std::span<const DrawCommand> Commands() const { return {commands_.data(), count_}; }
+  std::span<DrawCommand> Commands() { return {commands_.data(), count_}; }
 
   // Every text drawn, in draw order.
   std::vector<std::string> Texts() const;
@@ -57,9 +63,9 @@ class DrawList {
   const DrawCommand* FindSource(const std::string& name) const;
 
  private:
+  // The first count_ are this frame's; the rest are earlier frames' commands kept for their buffers.
   std::vector<DrawCommand> commands_;
-  std::vector<DrawCommand> spare_;  // the previous frame's commands, handed out again by Emplace
-  std::size_t nextSpare_ = 0;
+  std::size_t count_ = 0;
 };
 
 }  // namespace engine

@@ -52,15 +52,21 @@ std::string Num(double v, int decimals = 0) {
   return buf;
 }
 
-// Integers as the game shows them (dot-grouped); fractions of a whole number with one decimal.
-std::string Dots(double v) {
+}  // namespace
+
+// Rounded to tenths: the whole part dot-grouped as the game shows it, the tenth after a comma when there is one.
+std::string ReportNumber(double v) {
   if (!std::isfinite(v)) return "-";
-  if (std::fabs(v) >= 9.2e18) return Num(v);
-  const double whole = std::round(v);
-  std::string text = UIManager::FormatWithDots(static_cast<std::int64_t>(whole));
-  if (std::fabs(v - whole) >= 0.05) text += "," + Num(std::fabs(v - std::trunc(v)) * 10, 0);
+  if (std::fabs(v) >= 9.2e17) return Num(v);
+  const std::int64_t tenths = std::llround(std::fabs(v) * 10);
+  std::string text = (v < 0 && tenths > 0 ? "-" : "") + UIManager::FormatWithDots(tenths / 10);
+  if (tenths % 10 != 0) text += "," + std::to_string(tenths % 10);
   return text;
 }
+
+namespace {
+
+std::string Dots(double v) { return ReportNumber(v); }
 
 std::string Html(const std::string& text) {
   std::string out;

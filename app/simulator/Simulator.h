@@ -38,6 +38,10 @@ struct Spread {
 // Median (mean of the middle two for an even count) and range; zeros for no values.
 Spread SpreadOf(std::vector<double> values);
 
+// A number as the report shows it: rounded to tenths, the whole part dot-grouped ("1.234.567"), the tenth after a
+// comma when it is not zero ("11,9"); "-" when it is not a number.
+std::string ReportNumber(double v);
+
 // The runs the options ask for, in report order (content set, player, seed).
 std::vector<RunSpec> PlanRuns(const SimulatorOptions& options);
 // The line that plays a run on its own, for the report.

@@ -38,6 +38,15 @@ TEST(SimulatorTest, MedianAndSpreadAcrossSeeds) {
   }
 }
 
+TEST(SimulatorTest, ReportNumbersRoundToTenths) {
+  const std::pair<double, const char*> cases[] = {
+      {11.9, "11,9"},  // below the whole number it rounds to: still eleven
+      {11.96, "12"},  {12.04, "12"},  {1234567.25, "1.234.567,3"}, {0, "0"},
+      {-0.04, "0"},   {-2.5, "-2,5"}, {769088.5, "769.088,5"},     {std::numeric_limits<double>::quiet_NaN(), "-"},
+  };
+  for (const auto& [v, text] : cases) EXPECT_EQ(ReportNumber(v), text) << v;
+}
+
 TEST(SimulatorTest, PlansOneHeadlessRunPerPlayerSeedAndContent) {
   SimulatorOptions o;
   std::string error;

@@ -107,13 +107,14 @@ BENCHMARK(BM_ViewFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// An advertiser's icon and wide image, as the simulation paints them on its first load.
+// An advertiser's icon and wide image, as the simulation paints them on its first load (the first in the
+// process: later ones share the pictures already painted).
 void BM_PaintAdvertiserArt(benchmark::State& state) {
   sdk::NativeAdBrand brand;
   brand.emblem = sdk::NativeAdEmblem::Star;
   for (auto _ : state) {
-    auto icon = sdk::DrawNativeAdIcon(brand);
-    auto image = sdk::DrawNativeAdImage(brand);
+    auto icon = sdk::PaintNativeAdIcon(brand);
+    auto image = sdk::PaintNativeAdImage(brand);
     benchmark::DoNotOptimize(icon);
     benchmark::DoNotOptimize(image);
   }

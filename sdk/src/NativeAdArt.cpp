@@ -136,19 +136,21 @@ bool ParseNativeAdEmblem(const std::string& name, NativeAdEmblem* out) {
   return false;
 }
 
-std::shared_ptr<const engine::Texture2D> DrawNativeAdIcon(const NativeAdBrand& brand) {
-  return Painted(0, brand, [&] {
-    const float size = kNativeAdIconSize;
-    const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
-    const engine::Color32 dark = Shade(brand.color, 0.78f);
-    return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
-      const float x = px - size / 2, y = py - size / 2;
-      if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
-      engine::Color32 c = Mix(light, dark, py / size);  // lit from above
-      if (InEmblem(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
-      return c;
-    });
+std::shared_ptr<const engine::Texture2D> PaintNativeAdIcon(const NativeAdBrand& brand) {
+  const float size = kNativeAdIconSize;
+  const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
+  const engine::Color32 dark = Shade(brand.color, 0.78f);
+  return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
+    const float x = px - size / 2, y = py - size / 2;
+    if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
+    engine::Color32 c = Mix(light, dark, py / size);  // lit from above
+    if (InEmblem(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
+    return c;
   });
+}
+
+std::shared_ptr<const engine::Texture2D> DrawNativeAdIcon(const NativeAdBrand& brand) {
+  return Painted(0, brand, [&] { return PaintNativeAdIcon(brand); });
 }
 
 std::shared_ptr<const engine::Texture2D> DrawNativeAdChoicesLogo() {
@@ -168,27 +170,29 @@ std::shared_ptr<const engine::Texture2D> DrawNativeAdChoicesLogo() {
   });
 }
 
-std::shared_ptr<const engine::Texture2D> DrawNativeAdImage(const NativeAdBrand& brand) {
-  return Painted(2, brand, [&] {
-    const float w = kNativeAdImageWidth, h = kNativeAdImageHeight;
-    const engine::Color32 sky = Mix(brand.color, {255, 255, 255, 255}, 0.7f);
-    const engine::Color32 ground = Shade(brand.color, 0.7f);
-    // The samples of a pixel alternate between two columns: the hill's height is kept for both.
-    float hillAt[2] = {-1, -1}, hillOf[2] = {0, 0};
-    return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
-      // Rolling hills under a pale sky, the brand's emblem as a sun.
-      const int slot = px - std::floor(px) < 0.5f ? 0 : 1;
-      if (hillAt[slot] != px) {
-        hillAt[slot] = px;
-        hillOf[slot] = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
-      }
-      const float hill = hillOf[slot];
-      if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
-      if (InEmblem(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f)))
-        return {255, 255, 255, 255};
-      return Mix({255, 255, 255, 255}, sky, py / hill);
-    });
+std::shared_ptr<const engine::Texture2D> PaintNativeAdImage(const NativeAdBrand& brand) {
+  const float w = kNativeAdImageWidth, h = kNativeAdImageHeight;
+  const engine::Color32 sky = Mix(brand.color, {255, 255, 255, 255}, 0.7f);
+  const engine::Color32 ground = Shade(brand.color, 0.7f);
+  // The samples of a pixel alternate between two columns: the hill's height is kept for both.
+  float hillAt[2] = {-1, -1}, hillOf[2] = {0, 0};
+  return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
+    // Rolling hills under a pale sky, the brand's emblem as a sun.
+    const int slot = px - std::floor(px) < 0.5f ? 0 : 1;
+    if (hillAt[slot] != px) {
+      hillAt[slot] = px;
+      hillOf[slot] = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
+    }
+    const float hill = hillOf[slot];
+    if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
+    if (InEmblem(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f)))
+      return {255, 255, 255, 255};
+    return Mix({255, 255, 255, 255}, sky, py / hill);
   });
+}
+
+std::shared_ptr<const engine::Texture2D> DrawNativeAdImage(const NativeAdBrand& brand) {
+  return Painted(2, brand, [&] { return PaintNativeAdImage(brand); });
 }
 
 }  // namespace sdk

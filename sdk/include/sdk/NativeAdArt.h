@@ -24,8 +24,13 @@ constexpr int kNativeAdChoicesSize = 40;
 constexpr int kNativeAdImageWidth = 480;
 constexpr int kNativeAdImageHeight = 252;
 
+// Painted once per process for each brand and shared from then on (the pictures are never written to).
 std::shared_ptr<const engine::Texture2D> DrawNativeAdIcon(const NativeAdBrand& brand);
 std::shared_ptr<const engine::Texture2D> DrawNativeAdChoicesLogo();
 std::shared_ptr<const engine::Texture2D> DrawNativeAdImage(const NativeAdBrand& brand);
+
+// The same pictures painted afresh each call, for measuring the painting.
+std::shared_ptr<const engine::Texture2D> PaintNativeAdIcon(const NativeAdBrand& brand);
+std::shared_ptr<const engine::Texture2D> PaintNativeAdImage(const NativeAdBrand& brand);
 
 }  // namespace sdk

@@ -293,6 +293,12 @@ void Engine::Broadcast(const std::function<void(Component*)>& call) {
 void Engine::SendAppPause(bool paused) {
   CurrentEngineScope scope(*this);
   Broadcast([paused](Component* c) { c->OnAppPause(paused); });
+  // Systems hear it after the components (the SDK stand-ins follow the app's lifecycle through it).
+  {
+    Scratch<EngineSystem*> order;
+    order->assign(systemOrder_.begin(), systemOrder_.end());
+    for (auto* s : *order) s->AppPause(paused);
+  }
 }
 
 void Engine::SendAppFocus(bool focused) {

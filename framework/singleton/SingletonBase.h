@@ -36,6 +36,8 @@ class SingletonDontDestroyBase : public engine::Component {
     }
     return instance.Get();
   }
+  // Whether a live instance holds the slot; unlike Instance() it never makes one.
+  static bool Exists() { return static_cast<bool>(instance); }
 
   // The creation step; a derived class that overrides it calls this first.
   void OnCreate() override {

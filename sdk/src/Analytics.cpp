@@ -20,9 +20,15 @@ bool AnalyticsClient::IsValidName(std::string_view name) {
   return true;
 }
 
+void AnalyticsClient::SetAnalyticsCollectionEnabled(bool enabled) {
+  CallRecorder::Current().Record("analytics", "SetAnalyticsCollectionEnabled", enabled ? "true" : "false");
+  collectionEnabled_ = enabled;
+}
+
 void AnalyticsClient::LogEvent(std::string name, std::vector<AnalyticsParameter> parameters) {
   CallRecorder::Current().Record("analytics", "LogEvent",
                                  name + " (" + std::to_string(parameters.size()) + " parameters)");
+  if (!collectionEnabled_) return;
   if (!IsValidName(name)) {
     engine::Log::Warning("analytics: event name '" + name.substr(0, 60) +
                          "' is empty, longer than 40 characters or not letters, digits and '_'; event dropped");

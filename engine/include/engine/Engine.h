@@ -39,10 +39,11 @@ class TweenManager;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
-  virtual void Input() {}                  // step 2
-  virtual void Routines() {}               // step 4, after routines and named calls (queued SDK callbacks)
-  virtual void Draw() {}                   // step 6
-  virtual int Order() const { return 0; }  // lower runs first within a step
+  virtual void Input() {}                    // step 2
+  virtual void Routines() {}                 // step 4, after routines and named calls (queued SDK callbacks)
+  virtual void Draw() {}                     // step 6
+  virtual void AppPause(bool /*paused*/) {}  // the pause notification, after the components heard it
+  virtual int Order() const { return 0; }    // lower runs first within a step
 };
 
 struct EngineOptions {

@@ -52,6 +52,9 @@ class AnalyticsClient : public engine::EngineSystem {
   static AnalyticsClient& Current();
 
   void LogEvent(std::string name, std::vector<AnalyticsParameter> parameters = {});
+  // Collection is on unless switched off; while it is off events are not kept.
+  void SetAnalyticsCollectionEnabled(bool enabled);
+  bool CollectionEnabled() const { return collectionEnabled_; }
   // Accepted events, oldest first (the latest kEventsKept of them).
   const std::deque<AnalyticsEvent>& Events() const { return events_; }
   std::int64_t AcceptedCount() const { return accepted_; }
@@ -63,6 +66,7 @@ class AnalyticsClient : public engine::EngineSystem {
  private:
   std::deque<AnalyticsEvent> events_;
   std::int64_t accepted_ = 0;
+  bool collectionEnabled_ = true;
   JsonLinesFile file_;
 };
 

@@ -13,6 +13,9 @@ const std::vector<SdkSimulationSection>& SdkSimulationSections() {
       {"mediation", ReadMediationSection, ApplyMediationSection},
       {"social", ReadSocialSection, ApplySocialSection},
       {"native", ReadNativeSection, ApplyNativeSection},
+      {"mobileAds", ReadMobileAdsSection, ApplyMobileAdsSection},
+      {"remoteConfig", ReadRemoteConfigSection, ApplyRemoteConfigSection},
+      {"consent", ReadConsentSection, ApplyConsentSection},
   };
   return sections;
 }

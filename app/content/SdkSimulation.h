@@ -7,6 +7,9 @@
 
 #include "app/content/ContentReader.h"
 #include "engine/Json.h"
+#include "sdk/ConsentPlatform.h"
+#include "sdk/MobileAdsClient.h"
+#include "sdk/RemoteConfigClient.h"
 #include "sdk/MediationSimulation.h"
 #include "sdk/NativeAdSimulation.h"
 #include "sdk/Social.h"
@@ -17,6 +20,9 @@ struct SdkSimulationContent {
   sdk::MediationSimulation mediation;
   sdk::SocialSimulation social;
   sdk::NativeAdSimulationSettings native;
+  sdk::MobileAdsSimulation mobileAds;
+  sdk::RemoteConfigSimulation remoteConfig;
+  sdk::ConsentSimulation consent;
 };
 
 // One section: reads the section's object into the content; hands the content's part to the current engine's
@@ -41,6 +47,15 @@ void ApplySocialSection(const SdkSimulationContent& content);
 void ReadNativeSection(const engine::Json& section, const std::string& path, ContentContext& context,
                        SdkSimulationContent& out);
 void ApplyNativeSection(const SdkSimulationContent& content);
+void ReadMobileAdsSection(const engine::Json& section, const std::string& path, ContentContext& context,
+                          SdkSimulationContent& out);
+void ApplyMobileAdsSection(const SdkSimulationContent& content);
+void ReadRemoteConfigSection(const engine::Json& section, const std::string& path, ContentContext& context,
+                             SdkSimulationContent& out);
+void ApplyRemoteConfigSection(const SdkSimulationContent& content);
+void ReadConsentSection(const engine::Json& section, const std::string& path, ContentContext& context,
+                        SdkSimulationContent& out);
+void ApplyConsentSection(const SdkSimulationContent& content);
 
 // Validates a parsed file; on the first fault nothing, and one line "<file>: <field>: <problem>".
 std::optional<SdkSimulationContent> ReadSdkSimulation(const engine::Json& json, const std::string& file,

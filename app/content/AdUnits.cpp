@@ -1,6 +1,7 @@
 #include "app/content/AdUnits.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "app/content/SectionedFile.h"
 #include "services/Managers/KeysID.h"
@@ -24,11 +25,38 @@ void ApplyMax(const AdUnitsContent& content) {
   MaxKeys::mRecID = content.max.mRecID;
 }
 
+// AdMob's unit form: the fixed application prefix, 16 digits, a slash and 10 digits (38 characters).
+std::string ReadAdmobUnit(ObjectReader& r, const char* field) {
+  if (!r.Ok()) return {};
+  const std::string key = r.Text(field, false);
+  if (!r.Ok()) return {};
+  constexpr std::string_view kPrefix = "ca-app-pub-";
+  bool shaped = key.size() == 38 && key.compare(0, kPrefix.size(), kPrefix) == 0 && key[27] == '/';
+  for (std::size_t i = kPrefix.size(); shaped && i < key.size(); ++i)
+    shaped = i == 27 || (key[i] >= '0' && key[i] <= '9');
+  if (!shaped)
+    r.Context().Fail(r.PathOf(field), "must be an AdMob unit (ca-app-pub-, 16 digits, '/', 10 digits), got " +
+                                          std::to_string(key.size()) + " characters '" + KeysID::Masked(key) + "'");
+  return shaped ? key : std::string();
+}
+
+void ReadAdmob(const engine::Json& section, const std::string& path, ContentContext& context, AdUnitsContent& out) {
+  ObjectReader r(context, path, &section, {"appOpenID", "interNotVideoID"});
+  out.admob.appOpenID = ReadAdmobUnit(r, "appOpenID");
+  out.admob.interNotVideoID = ReadAdmobUnit(r, "interNotVideoID");
+}
+
+void ApplyAdmob(const AdUnitsContent& content) {
+  AdmobKeys::appOpenID = content.admob.appOpenID;
+  AdmobKeys::interNotVideoID = content.admob.interNotVideoID;
+}
+
 }  // namespace
 
 const std::vector<AdUnitsSection>& AdUnitsSections() {
   static const std::vector<AdUnitsSection> sections = {
       {"max", ReadMax, ApplyMax},
+      {"admob", ReadAdmob, ApplyAdmob},
   };
   return sections;
 }

@@ -17,8 +17,14 @@ struct MaxUnitsContent {
   std::string mRecID;
 };
 
+struct AdmobUnitsContent {
+  std::string appOpenID;
+  std::string interNotVideoID;
+};
+
 struct AdUnitsContent {
   MaxUnitsContent max;
+  AdmobUnitsContent admob;
 };
 
 struct AdUnitsSection {

@@ -16,6 +16,7 @@
 #include "game/Managers/UIManager.h"
 #include "game/Popup/PopupNative.h"
 #include "game/Popup/PopupNewSkin.h"
+#include "services/Managers/AdmobAdsManager.h"
 #include "services/Managers/AdsManager.h"
 #include "services/Managers/RemoteConfig.h"
 #include "engine/Engine.h"
@@ -45,10 +46,12 @@ void GameManager::OnStart() {
   if (Instance.Get() != this) return;
   if (UIManager::Instance) UIManager::Instance->Init(score, clickPower, scorePerSecond);
   if (TargetController::Instance) TargetController::Instance->RefreshLevel();
-  // Once per launch, outside test mode: the open-game native popup (the app-open arming joins here with its manager).
+  // Once per launch (the flag is reset only when the remote configuration starts), outside test mode: the
+  // open-game native popup, and the app-open ad armed for the next return to the foreground.
   if (RemoteConfig::openGame && !AdsManager::Instance()->isTest) {
     RemoteConfig::openGame = false;
     PopupNative::Show();
+    AdmobAdsManager::Instance()->SetActiveForeground();
   }
 }
 

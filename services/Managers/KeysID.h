@@ -11,6 +11,13 @@ struct MaxKeys {
   static inline std::string sdkKey;
 };
 
+// AdMob: the app-open and no-video interstitial units, each in AdMob's form (the application prefix "ca-app-pub-",
+// a 16-digit publisher number, '/', a 10-digit unit number: 38 characters).
+struct AdmobKeys {
+  static inline std::string appOpenID;
+  static inline std::string interNotVideoID;
+};
+
 namespace KeysID {
 // The first four and the last two characters, the rest hidden: enough to tell two keys apart in a log line.
 std::string Masked(const std::string& key);

@@ -20,6 +20,8 @@ bool Finish(const ContentContext& context, std::string* error) {
   return false;
 }
 
+}  // namespace
+
 WidgetContent ReadWidget(ObjectReader& parent, const char* field, bool label, bool button) {
   WidgetContent w;
   ObjectReader r = label    ? parent.Object(field, {"anchor", "position", "size", "fontSize"})
@@ -32,8 +34,6 @@ WidgetContent ReadWidget(ObjectReader& parent, const char* field, bool label, bo
   if (button) w.icon = r.Asset("icon", "sprites/", ".svg");
   return w;
 }
-
-}  // namespace
 
 std::optional<LevelsContent> ReadLevels(const engine::Json& json, const std::string& file, std::string* error) {
   ContentContext context(file);

@@ -107,6 +107,10 @@ struct GameContent {
   ShopContent shop;
 };
 
+class ObjectReader;
+// A canvas element of a content file: anchor, position and size, with a font size (labels) or an icon (buttons).
+WidgetContent ReadWidget(ObjectReader& parent, const char* field, bool label, bool button);
+
 // Validating readers of the parsed files. `file` names the file in the error line.
 std::optional<LevelsContent> ReadLevels(const engine::Json& json, const std::string& file, std::string* error);
 std::optional<SceneContent> ReadScene(const engine::Json& json, const std::string& file, std::string* error);

@@ -29,6 +29,8 @@
 #include "app/scenes/GameHud.h"
 #include "app/scenes/GameScreensLayer.h"
 #include "app/scenes/NativeAdsDemoScene.h"
+#include "app/scenes/LoadingScreen.h"
+#include "app/content/LoadingContent.h"
 #include "app/scenes/SceneNames.h"
 #include "app/templates/EffectTemplates.h"
 #include "app/templates/NativeAdTemplates.h"
@@ -55,11 +57,8 @@ void BuildNativeBanner(Node* hud) {
 }
 
 void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const TargetLevelConfig>& levels) {
-  // The game record service first, so the score economy finds it when it is created.
-  Node::Create(names::kDataService)->AddComponent<Nubrix::Framework::DataManager>();
-  // The ad services live for the whole run; the first ones made stay (a scene entered again adds none).
-  Node::Create(names::kAdsService)->AddComponent<AdsManager>();
-  Node::Create(names::kMaxAdsService)->AddComponent<MaxAdsManager>();
+  // Made in the loading scene at launch; made here only when this scene is entered on its own (tests, tools).
+  BuildPersistentServices(scene, true);
 
   // The native ads manager lives on across scenes (a second one removes itself); before the views that ask it.
   Node::Create(names::kNativeAdsManager)->AddComponent<Orvane::Google::NativeAds::OrvaneNativeAdsManager>();
@@ -95,22 +94,6 @@ void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const Targe
   managerNode->AddComponent<InputController>()->clickableLayer = engine::LayerMask::GetMask(scene.targetLayer);
   Node::Create(names::kAutoClick)->AddComponent<AutoClickController>()->mainCamera = camera;
 
-  // A root, so the audio service survives later scene loads. A missing clip is null and simply never plays.
-  Node* audioNode = Node::Create(names::kAudio);
-  auto* music = audioNode->AddComponent<engine::AudioSource>();
-  auto* effects = audioNode->AddComponent<engine::AudioSource>();
-  auto* audio = audioNode->AddComponent<AudioManager>();
-  audio->backgroundSource = music;
-  audio->sfxSource = effects;
-  using Bgm = AudioManager::BgmType;
-  using Sfx = AudioManager::SfxType;
-  audio->bgmList = {{Bgm::Idle, engine::AudioClip::Load(scene.musicIdle)},
-                    {Bgm::Battle, engine::AudioClip::Load(scene.musicBattle)}};
-  audio->sfxList = {{Sfx::Click, engine::AudioClip::Load(scene.sfxClick)},
-                    {Sfx::Buy, engine::AudioClip::Load(scene.sfxBuy)},
-                    {Sfx::ItemCollected, engine::AudioClip::Load(scene.sfxItemCollected)},
-                    {Sfx::UnlockLevel, engine::AudioClip::Load(scene.sfxUnlockLevel)}};
-
   Node* floatingTexts = BuildHud(scene);
   clickable->textScoreParent = floatingTexts;
   BuildNativeBanner(floatingTexts->Parent());
@@ -130,6 +113,14 @@ bool RegisterGame(engine::Engine& engine, const GameContent& content, std::strin
   // Sprites and clips are looked up in the current engine; registering into another one would mix two games.
   if (engine::Engine::CurrentOrNull() != &engine) {
     if (error) *error = "RegisterGame: the engine given is not the current engine";
+    return false;
+  }
+  auto loading = LoadLoadingContent(engine.AssetDir(), error);
+  if (!loading) return false;
+  if (loading->nameScene != names::kGameScene) {
+    if (error)
+      *error = engine.AssetDir() + "/data/loading.json: nameScene: no scene is named \"" + loading->nameScene +
+               "\" (the game scene is \"" + names::kGameScene + "\")";
     return false;
   }
   auto sdkSimulation = LoadSdkSimulation(engine.AssetDir(), error);
@@ -154,10 +145,14 @@ bool RegisterGame(engine::Engine& engine, const GameContent& content, std::strin
   RegisterPopupTemplates(engine, levels, shop);
   engine.RegisterScene(names::kGameScene, [scene, levels] { BuildGameScene(*scene, levels); });
   RegisterNativeAdsDemo(engine);
+  auto loadingScreen = std::make_shared<const LoadingContent>(std::move(*loading));
+  engine.RegisterScene(names::kLoadingSceneName, [scene, loadingScreen] { BuildLoadingScene(*loadingScreen, *scene); });
   return true;
 }
 
 bool StartGame(engine::Engine& engine) { return engine.LoadScene(names::kGameScene); }
+
+bool StartLaunch(engine::Engine& engine) { return engine.LoadScene(names::kLoadingSceneName); }
 
 bool StartScene(engine::Engine& engine, const std::string& sceneOption) {
   if (sceneOption == "game") return StartGame(engine);

@@ -17,7 +17,10 @@ bool RegisterGame(engine::Engine& engine, std::string* error, const std::string&
 bool RegisterGame(engine::Engine& engine, const GameContent& content, std::string* error);
 
 // Loads the scene "Game" (at once outside a frame, at the frame's end inside one). False when it is not registered.
+// Tests and tools enter the game this way; a launch goes through the loading scene.
 bool StartGame(engine::Engine& engine);
+// Loads the scene "Loading", the first scene of every launch; it hands over to "Game". False when not registered.
+bool StartLaunch(engine::Engine& engine);
 
 // Loads the scene of a --scene value (see app/scenes/SceneOptions.h); false when it is not known or not registered.
 bool StartScene(engine::Engine& engine, const std::string& sceneOption);

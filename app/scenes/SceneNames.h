@@ -4,6 +4,18 @@
 namespace app::names {
 
 inline constexpr const char* kGameScene = "Game";
+inline constexpr const char* kLoadingSceneName = "Loading";
+
+// The loading scene and the persistent services placed in it.
+inline constexpr const char* kLoadingCanvas = "LoadingCanvas";
+inline constexpr const char* kLoadingTitle = "LoadingTitle";
+inline constexpr const char* kLoadingBar = "LoadingBar";
+inline constexpr const char* kLoadingFill = "LoadingFill";
+inline constexpr const char* kLoadingLabel = "LoadingLabel";
+inline constexpr const char* kLoadingScene = "LoadingScene";
+inline constexpr const char* kAdmobAdsManager = "AdmobAdsManager";
+inline constexpr const char* kFirebaseManager = "FirebaseManager";
+inline constexpr const char* kUmpManager = "UMPManager";
 
 inline constexpr const char* kDataService = "DataManager";
 inline constexpr const char* kAdsService = "AdsManager";

@@ -73,7 +73,7 @@ void MaxAdsManager::InitRewardedAds() {
         if (onFail) onFail();
         LoadRewardedAd();
         // Lowered as after a close: a flag left raised would keep every app-open ad away for the whole launch.
-        StartRoutine(LowerShowingLater());
+        lowerShowing_ = StartRoutine(LowerShowingLater());
       });
   m.OnRewardedAdHiddenEvent.Add(
       this, [this](const std::string&, const sdk::MediationAdInfo&) { StartRoutine(CompleteAfterClose()); });
@@ -129,7 +129,7 @@ engine::Routine MaxAdsManager::CompleteAfterClose() {
   onComplete = nullptr;
   onFail = nullptr;
   if (complete) complete();
-  StartRoutine(LowerShowingLater());
+  lowerShowing_ = StartRoutine(LowerShowingLater());
 }
 
 engine::Routine MaxAdsManager::LowerShowingLater() {
@@ -146,6 +146,8 @@ void MaxAdsManager::ShowRewardedAds(std::function<void()> complete, std::functio
   if (m.IsRewardedAdReady(MaxKeys::rewardedID)) {
     m.ShowRewardedAd(MaxKeys::rewardedID);
     adsIsShowing = true;
+    // An earlier close's countdown must not lower the flag while this ad is up (an app-open ad would follow it).
+    if (lowerShowing_) StopRoutine(lowerShowing_);
   }
 }
 

@@ -58,4 +58,5 @@ class MaxAdsManager : public ORV::Ads::SingletonDontDestroy<MaxAdsManager> {
   engine::Routine LowerShowingLater();
 
   bool subscribed_ = false;
+  engine::RoutineHandle lowerShowing_;  // the pending lowering of adsIsShowing after a close
 };

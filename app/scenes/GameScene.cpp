@@ -58,10 +58,8 @@ void BuildNativeBanner(Node* hud) {
 
 void BuildGameScene(const SceneContent& scene, const std::shared_ptr<const TargetLevelConfig>& levels) {
   // Made in the loading scene at launch; made here only when this scene is entered on its own (tests, tools).
-  BuildPersistentServices(scene, true);
-
-  // The native ads manager lives on across scenes (a second one removes itself); before the views that ask it.
-  Node::Create(names::kNativeAdsManager)->AddComponent<Orvane::Google::NativeAds::OrvaneNativeAdsManager>();
+  // The native ads manager among them, before the views that ask it.
+  BuildPersistentServices(scene, false);
 
   Node* cameraNode = Node::Create(names::kCamera);
   cameraNode->SetTag("MainCamera");

@@ -12,6 +12,7 @@
 #include "engine/ui/Rect.h"
 #include "framework/DataManager.h"
 #include "game/Managers/AudioManager.h"
+#include "native-ads/Scripts/OrvaneNativeAdsManager.h"
 #include "services/Loading/LoadingScene.h"
 #include "services/Managers/AdmobAdsManager.h"
 #include "services/Managers/AdsManager.h"
@@ -63,16 +64,18 @@ void BuildAudio(const SceneContent& scene) {
 
 }  // namespace
 
-void BuildPersistentServices(const SceneContent& scene, bool adServices) {
+void BuildPersistentServices(const SceneContent& scene, bool launch) {
   // The game record service first, so the services after it find the record.
   if (!Nubrix::Framework::DataManager::Exists())
     Node::Create(names::kDataService)->AddComponent<Nubrix::Framework::DataManager>();
-  if (adServices) {
-    if (!AdsManager::Exists()) Node::Create(names::kAdsService)->AddComponent<AdsManager>();
-    if (!MaxAdsManager::Exists()) Node::Create(names::kMaxAdsService)->AddComponent<MaxAdsManager>();
-    if (!AdmobAdsManager::Exists()) Node::Create(names::kAdmobAdsManager)->AddComponent<AdmobAdsManager>();
-    if (!FirebaseManager::Exists()) Node::Create(names::kFirebaseManager)->AddComponent<FirebaseManager>();
-  }
+  if (!AdsManager::Exists()) Node::Create(names::kAdsService)->AddComponent<AdsManager>();
+  if (!MaxAdsManager::Exists()) Node::Create(names::kMaxAdsService)->AddComponent<MaxAdsManager>();
+  if (!AdmobAdsManager::Exists()) Node::Create(names::kAdmobAdsManager)->AddComponent<AdmobAdsManager>();
+  // The remote configuration starts a launch (it raises the once-per-launch flags); a game scene entered on its own
+  // is a later start of that scene, so it has none.
+  if (launch && !FirebaseManager::Exists()) Node::Create(names::kFirebaseManager)->AddComponent<FirebaseManager>();
+  if (!Orvane::Google::NativeAds::OrvaneNativeAdsManager::Instance)
+    Node::Create(names::kNativeAdsManager)->AddComponent<Orvane::Google::NativeAds::OrvaneNativeAdsManager>();
   if (!AudioManager::Instance) BuildAudio(scene);
 }
 

@@ -9,9 +9,9 @@ namespace app {
 // Builds the loading scene as the scene being built.
 void BuildLoadingScene(const LoadingContent& loading, const SceneContent& scene);
 
-// The persistent services that are not made yet (the game scene calls it too, so it also runs on its own):
-// the game record service and the audio service; with `adServices` also the ads facade, the two ad managers and
-// the remote configuration service.
-void BuildPersistentServices(const SceneContent& scene, bool adServices);
+// The persistent services that are not made yet (the game scene calls it too, so it also runs on its own): the game
+// record service, the ads facade, the two ad managers, the native ads manager and the audio service; with `launch`
+// (the loading scene) also the remote configuration service.
+void BuildPersistentServices(const SceneContent& scene, bool launch);
 
 }  // namespace app

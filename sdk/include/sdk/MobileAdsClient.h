@@ -17,21 +17,13 @@
 
 #include "engine/Engine.h"
 #include "sdk/AdValue.h"
+#include "sdk/MobileAdsTypes.h"
 #include "sdk/SdkEvent.h"
 
 namespace sdk {
 
 enum class AppState { Foreground, Background };
 enum class MobileAdFormat { AppOpen, Interstitial };
-
-struct AdRequest {};  // the default request
-
-struct AdError {
-  int code = 0;
-  std::string message;
-  std::string ToString() const { return "Code " + std::to_string(code) + ": " + message; }
-};
-using LoadAdError = AdError;
 
 struct ResponseInfo {
   std::string responseId;

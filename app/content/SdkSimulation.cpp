@@ -5,6 +5,9 @@
 #include "app/content/SectionedFile.h"
 #include "sdk/Analytics.h"
 #include "sdk/Attribution.h"
+#include "engine/FilePrefsBackend.h"
+#include "sdk/ConsentPlatform.h"
+#include "sdk/RemoteConfigClient.h"
 
 namespace app {
 
@@ -42,6 +45,14 @@ void KeepSdkRecordsIn(const std::string& dataDir) {
   fs::create_directories(dataDir, ec);  // a failure shows as the files' own warning
   sdk::AnalyticsClient::Current().SetOutputFile(fs::path(dataDir) / "analytics.jsonl");
   sdk::AttributionClient::Current().SetOutputFile(fs::path(dataDir) / "attribution.jsonl");
+}
+
+void KeepStartupStateIn(const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  sdk::RemoteConfigClient::Current().SetStorage(
+      std::make_unique<engine::FilePrefsBackend>(fs::path(dataDir), kRemoteConfigFile));
+  sdk::ConsentPlatform::Current().SetStorage(
+      std::make_unique<engine::FilePrefsBackend>(fs::path(dataDir), kConsentFile));
 }
 
 }  // namespace app

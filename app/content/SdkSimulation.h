@@ -68,5 +68,11 @@ void ApplySdkSimulation(const SdkSimulationContent& content);
 // Runs that keep a save on disk also keep the analytics and attribution records beside it, as JSON lines a person
 // can read: <dataDir>/analytics.jsonl and <dataDir>/attribution.jsonl (appended, one record a line).
 void KeepSdkRecordsIn(const std::string& dataDir);
+// The files the start-up stand-ins keep in the data folder, as their real clients keep their own: the activated
+// remote values and the consent answer. Read now (a damaged file is set aside with one warning); written when the
+// values are activated or the form is answered.
+inline constexpr const char* kRemoteConfigFile = "remote_config.txt";
+inline constexpr const char* kConsentFile = "consent.txt";
+void KeepStartupStateIn(const std::string& dataDir);
 
 }  // namespace app

@@ -12,6 +12,7 @@
 
 #include "app/desktop/SdlMixerBackend.h"
 #include "app/desktop/SdlRenderer.h"
+#include "app/scenes/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/DrawSystem.h"
 #include "engine/Input.h"
@@ -219,6 +220,12 @@ int DesktopApp::Run() {
       if (lastFrame && !options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) exitCode = 1;
       SDL_RenderPresent(renderer_);
       ++presented_;
+      if (gameSceneMs_ < 0 && frames > 1 && engine_.ActiveScene().Name() == app::names::kGameScene) {
+        gameSceneMs_ = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
+        if (options_.printStartup)
+          std::printf("startup: the game scene's first frame on screen after %.1f ms\n", gameSceneMs_);
+        std::fflush(stdout);
+      }
     }
     if (frames == 1) {
       startupMs_ = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();

@@ -58,6 +58,7 @@ class DesktopApp {
   std::unique_ptr<SdlRenderer> drawer_;
   SdlMixerBackend* mixer_ = nullptr;  // owned by the engine's audio system
   double startupMs_ = -1;
+  double gameSceneMs_ = -1;  // to the game scene's first frame on screen (after the loading scene)
   bool screenSaverHeld_ = false;
   bool redraw_ = true;
   std::uint64_t shownSignature_ = 0;

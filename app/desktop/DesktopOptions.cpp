@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/StartupOptions.h"
 #include "app/content/AdsOverride.h"
 #include "app/scenes/SceneOptions.h"
 
@@ -54,6 +55,7 @@ void DefineDesktopOptions(CLI::App& app, DesktopOptions& o) {
   AddWindowOptions(app, o);
   AddFileOptions(app, o);
   AddAdsOptions(app, o);
+  cli::AddStartupOptions(app, o.startup, false);
   AddModeOptions(app, o);
 }
 

@@ -4,20 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "app/content/StartupOverrides.h"
+
 namespace desktop {
 
 struct DesktopOptions {
   int width = 540;  // window size in screen points (portrait by default)
   int height = 960;
-  int frames = -1;         // quit after this many presented frames; -1 runs until the window closes
-  std::string screenshot;  // PNG written from the last frame before quitting (empty: none)
-  std::string dataDir;     // folder of the preference file (empty: the user's data folder)
-  std::string assetDir;    // content folder (empty: the engine's default)
-  std::string ads;         // the ad simulation changed for this run (--ads; empty: as the content says)
+  int frames = -1;             // quit after this many presented frames; -1 runs until the window closes
+  std::string screenshot;      // PNG written from the last frame before quitting (empty: none)
+  std::string dataDir;         // folder of the preference file (empty: the user's data folder)
+  std::string assetDir;        // content folder (empty: the engine's default)
+  std::string ads;             // the ad simulation changed for this run (--ads; empty: as the content says)
   std::string scene = "game";  // the scene to open (app::StartScene)
   bool printStartup = false;
   bool headless = false;
   bool help = false;
+  app::StartupOverrides startup;          // what the start-up services simulate for this run
   std::vector<std::string> headlessArgs;  // everything after --headless, for the headless runner
 };
 

@@ -1,6 +1,6 @@
 // The game in a window: content first (a faulty file stops the launch before any window opens), then the
-// window and sound, then the game scene. `--headless` hands the rest of the line to the headless runner instead, and
-// a first `--simulate` to the balance simulator.
+// window and sound, then the loading scene, which hands over to the game scene. `--headless` hands the rest of the line
+// to the headless runner instead, and a first `--simulate` to the balance simulator.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -16,6 +16,8 @@
 #include "app/content/AdsOverride.h"
 #include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
+#include "sdk/ConsentPlatform.h"
+#include "sdk/RemoteConfigClient.h"
 #include "app/scenes/SaveNotice.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     defaults.screenshot = options.screenshot;
     defaults.width = options.width;
     defaults.height = options.height;
+    defaults.startup = options.startup;
     return headless::RunHeadless(options.headlessArgs, defaults);
   }
 
@@ -73,7 +76,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());
     return 2;
   }
-  if (notSaving.empty()) app::KeepSdkRecordsIn(dataDir.string());
+  if (notSaving.empty()) {
+    app::KeepSdkRecordsIn(dataDir.string());
+    app::KeepStartupStateIn(dataDir.string());
+  } else {
+    // The consent answer and the remote values as the other copy keeps them, in memory only.
+    auto readOnly = std::make_shared<engine::ReadOnlyFileOps>();
+    engine::FilePrefsBackend consent(dataDir, app::kConsentFile, readOnly);
+    engine::FilePrefsBackend remote(dataDir, app::kRemoteConfigFile, readOnly);
+    sdk::ConsentPlatform::Current().SetStorage(std::make_unique<engine::MemoryPrefsBackend>(consent.Load()));
+    sdk::RemoteConfigClient::Current().SetStorage(std::make_unique<engine::MemoryPrefsBackend>(remote.Load()));
+  }
+  app::ApplyStartupOverrides(options.startup);
   desktop::DesktopApp window(engine, options, launched);
   if (!window.Open(error)) {
     std::fprintf(stderr, "tapgame: %s\n", error.c_str());

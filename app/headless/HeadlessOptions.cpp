@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/StartupOptions.h"
 #include "app/content/AdsOverride.h"
 #include "app/scenes/SceneOptions.h"
 
@@ -146,6 +147,18 @@ void AddFileOptions(CLI::App& app, HeadlessOptions& o) {
             "read levels.json, shop.json and scene.json from DIR where it has them", group);
 }
 
+// The player leaving the game and coming back (the app-open ad's moment).
+void AddLifecycleOptions(CLI::App& app, HeadlessOptions& o) {
+  cli::Value(app, "--background-every", "S",
+             "every S seconds the player leaves the game (pause) and comes back a frame later\n"
+             "(resume), as a minimise and restore do",
+             "Player", [&o](const std::string& v) {
+               if (cli::ParseNumber(v, 0, kMaxSeconds, o.backgroundEvery) && o.backgroundEvery > 0)
+                 return std::string();
+               return "--background-every wants a number of seconds above 0, not '" + v + "'";
+             });
+}
+
 void DefineHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
   cli::Prepare(app, "A bad option or value prints one line and exits with status 2.");
   AddRunOptions(app, o);
@@ -153,6 +166,8 @@ void DefineHeadlessOptions(CLI::App& app, HeadlessOptions& o) {
   AddAdsOptions(app, o);
   AddOutputOptions(app, o);
   AddFileOptions(app, o);
+  AddLifecycleOptions(app, o);
+  cli::AddStartupOptions(app, o.startup, true);
   cli::Switch(app, "-h,--help", o.help, "this text", "Other");
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/content/StartupOverrides.h"
+
 namespace headless {
 
 // How the player spends score.
@@ -41,6 +43,8 @@ struct HeadlessOptions {
   int height = 960;
   std::string scene = "game";  // what to run: the game, or the native ads demo (no player: it only runs)
   bool help = false;
+  app::StartupOverrides startup;  // what the start-up services simulate, and the consent answer
+  double backgroundEvery = 0;     // seconds between the player leaving the game and coming back (0: never)
 };
 
 inline constexpr double kMaxTapsPerSecond = 30;

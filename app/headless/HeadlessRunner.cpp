@@ -24,6 +24,12 @@
 #include "game/Managers/GameManager.h"
 #include "game/Managers/TutorialManager.h"
 #include "game/Managers/UIManager.h"
+#include "app/scenes/SceneNames.h"
+#include "sdk/ConsentPlatform.h"
+#include "sdk/MobileAdsClient.h"
+#include "sdk/RemoteConfigClient.h"
+#include "services/Loading/LoadingScene.h"
+#include "services/Managers/FirebaseManager.h"
 #include "app/desktop/SdlRenderer.h"
 #include "app/content/GameContent.h"
 #include "app/content/AdsOverride.h"
@@ -72,6 +78,21 @@ class SessionMemoryBackend : public engine::PrefsBackend {
 
  private:
   engine::PrefMap initial_;
+};
+
+// What a start-up stand-in keeps between launches (the consent answer, the activated remote values) when the run's
+// store is in memory: a map the runner owns, so the next session's launch reads what this one left.
+class SharedMemoryBackend : public engine::PrefsBackend {
+ public:
+  explicit SharedMemoryBackend(engine::PrefMap& memory) : memory_(memory) {}
+  engine::PrefMap Load() override { return memory_; }
+  bool Save(const engine::PrefMap& values) override {
+    memory_ = values;
+    return true;
+  }
+
+ private:
+  engine::PrefMap& memory_;
 };
 
 // The in-memory store's runs start on this date, so the game's day counter repeats too.
@@ -126,6 +147,30 @@ std::string Seconds(double s) {
 }
 
 std::string Dots(std::int64_t v) { return UIManager::FormatWithDots(v); }
+
+// The start-up lines: the hand-over, consent, the remote values the game took, the app-open ads.
+std::string StartupText(const HeadlessReport& r) {
+  std::string out =
+      "start-up: " + (r.handOverAt < 0 ? std::string("still loading") : "game scene at " + Seconds(r.handOverAt)) +
+      (r.hurried ? " (hurried: the open-game ad was ready)" : "") + "; consent: region " + r.consentRegion + ", " +
+      r.consentStatus + (r.consentAnswer.empty() ? "" : ", answer " + r.consentAnswer) + ", " +
+      std::to_string(r.consentForms) + " form(s), ads " + (r.canRequestAds ? "may" : "may not") + " be requested\n";
+  std::string applied, skipped;
+  for (const auto& read : r.remoteReads) {
+    if (read.applied)
+      applied += (applied.empty() ? "" : ", ") + read.key + "=" + read.text;
+    else if (read.hadValue)
+      skipped += (skipped.empty() ? "" : ", ") + read.key + "=\"" + read.text + "\"";
+  }
+  out += "remote values (fetch " + r.remoteFetch + "): applied " + (applied.empty() ? "none" : applied) +
+         (skipped.empty() ? "" : "; unreadable, skipped: " + skipped) + "\n";
+  out += "app-open ads: " + std::to_string(r.appOpenShown) + " shown, " + std::to_string(r.appOpenClicks) +
+         " clicked, " + std::to_string(r.appOpenLoaded) + " of " + std::to_string(r.appOpenRequests) +
+         " requests loaded; player left " + std::to_string(r.backgrounds) +
+         " time(s); no-video interstitials: " + std::to_string(r.interstitialLoaded) + " of " +
+         std::to_string(r.interstitialRequests) + " loaded\n";
+  return out;
+}
 
 // A name as one CSV field: commas and quotes would split or open a field.
 std::string CsvName(const std::string& name) {
@@ -193,7 +238,8 @@ bool HeadlessRunner::Run(std::string& error) {
   // The in-memory store lives across sessions, as the device's storage would.
   engine::PrefMap memory;
   if (!fileStore && !options_.startFrom.empty()) {
-    engine::FilePrefsBackend save(fs::path(options_.startFrom), "prefs.txt", std::make_shared<engine::ReadOnlyFileOps>());
+    engine::FilePrefsBackend save(fs::path(options_.startFrom), "prefs.txt",
+                                  std::make_shared<engine::ReadOnlyFileOps>());
     memory = save.Load();
   }
   // The folder is this run's for the whole run, across its sessions; another copy of the game on it is bad input.
@@ -235,6 +281,17 @@ bool HeadlessRunner::Run(std::string& error) {
 
   std::optional<app::GameContent> content;
   std::unique_ptr<AutoPlayer> player;
+  // The start-up stand-ins' own files, when the store is in memory (from the save copied with --start-from).
+  engine::PrefMap consentMemory, remoteMemory;
+  if (!fileStore && !options_.startFrom.empty()) {
+    auto readOnly = std::make_shared<engine::ReadOnlyFileOps>();
+    consentMemory = engine::FilePrefsBackend(fs::path(options_.startFrom), app::kConsentFile, readOnly).Load();
+    remoteMemory = engine::FilePrefsBackend(fs::path(options_.startFrom), app::kRemoteConfigFile, readOnly).Load();
+  }
+  double nextBackground = options_.backgroundEvery > 0 ? options_.backgroundEvery : -1;
+  bool away = false;
+  // The levels a save already holds are counted as reached before the run, once the game scene is there to say.
+  bool levelsSeen = false;
   std::vector<bool> reached;
   std::int64_t nextUnlock = 0;
   std::vector<std::int32_t> itemIds;
@@ -274,7 +331,21 @@ bool HeadlessRunner::Run(std::string& error) {
     badInput_ = false;
     // Nobody is there to press a test ad's close button: it closes itself once it may.
     sdk::FullScreenOverlay::Current().SetAutoClose(true);
-    if (fileStore) app::KeepSdkRecordsIn(options_.dataDir);
+    if (fileStore) {
+      app::KeepSdkRecordsIn(options_.dataDir);
+      app::KeepStartupStateIn(options_.dataDir);
+    } else {
+      sdk::ConsentPlatform::Current().SetStorage(std::make_unique<SharedMemoryBackend>(consentMemory));
+      sdk::RemoteConfigClient::Current().SetStorage(std::make_unique<SharedMemoryBackend>(remoteMemory));
+    }
+    app::ApplyStartupOverrides(options_.startup);
+    {
+      // Nobody sits at a headless run: shown ads are clicked by rule and the consent form is answered by the flag.
+      sdk::MobileAdsClient::Current().SetClickByRule(true);
+      sdk::ConsentSimulation consent = sdk::ConsentPlatform::Current().Settings();
+      consent.autoAnswer = options_.startup.consentAnswer.value_or(sdk::ConsentAnswer::Consent);
+      sdk::ConsentPlatform::Current().Configure(consent);
+    }
     if (!player) {
       AutoPlayer::Settings play;
       play.tapsPerSecond = options_.tapsPerSecond;
@@ -337,7 +408,6 @@ bool HeadlessRunner::Run(std::string& error) {
       series << '\n';
     };
     if (session == 0) {
-      watchLevels(fromSave ? -1.0 : 0.0);
       sample(0);
       r.rewards.specialSkinBefore = SpecialSkinOwned();
     }
@@ -346,15 +416,42 @@ bool HeadlessRunner::Run(std::string& error) {
     auto& draw = engine.System<engine::DrawSystem>();
     std::int64_t seenEvents = 0;  // this launch's analytics events already tallied
     const auto wallStart = std::chrono::steady_clock::now();
+    engine::Ref<LoadingScene> loading;
     for (; frame < sessionEnd; ++frame) {
       const double now = static_cast<double>(frame) * dt;
       draw.SetListEnabled(frame + 1 >= frames);
+      // The player leaves for one frame and comes back: the notices a minimise and a restore send.
+      if (away) {
+        engine.SendAppPause(false);
+        engine.SendAppFocus(true);
+        away = false;
+      } else if (nextBackground >= 0 && now + 1e-9 >= nextBackground) {
+        engine.SendAppFocus(false);
+        engine.SendAppPause(true);
+        away = true;
+        ++r.backgrounds;
+        nextBackground += options_.backgroundEvery;
+      }
       if (playing) player->BeforeFrame(engine, now, dt);
       engine.Tick(dt);
       wallClock->AdvanceSeconds(dt);
       const double end = static_cast<double>(frame + 1) * dt;
+      // The first launch's hand-over from the loading scene to the game scene.
+      if (playing && session == 0 && r.handOverAt < 0) {
+        if (!loading) {
+          for (const auto& root : engine.ActiveScene().Roots())
+            if (root->GetName() == app::names::kLoadingScene) loading = root->GetComponent<LoadingScene>();
+        } else {
+          r.hurried = loading->Hurried();
+        }
+        if (engine.ActiveScene().Name() == app::names::kGameScene) r.handOverAt = end;
+      }
       if (playing) player->AfterFrame(end);
       TallyImpressions(r, seenEvents);
+      if (!levelsSeen && GameManager::Instance) {
+        levelsSeen = true;
+        if (fromSave) watchLevels(-1.0);
+      }
       watchLevels(end);
       if (r.rewards.specialSkinAt < 0 && !r.rewards.specialSkinBefore && SpecialSkinOwned())
         r.rewards.specialSkinAt = end;
@@ -385,6 +482,28 @@ bool HeadlessRunner::Run(std::string& error) {
           it->revenue += n.revenue;
         }
       }
+    }
+
+    // And the start-up services': counts add up; consent and the remote values are the last launch's.
+    {
+      const auto& ads = sdk::MobileAdsClient::Current().GetCounts();
+      r.appOpenRequests += ads.appOpenRequests;
+      r.appOpenLoaded += ads.appOpenLoaded;
+      r.appOpenShown += ads.appOpenShown;
+      r.appOpenClicks += ads.clicks;
+      r.interstitialRequests += ads.interstitialRequests;
+      r.interstitialLoaded += ads.interstitialLoaded;
+      const auto& consent = sdk::ConsentPlatform::Current();
+      r.consentRegion = consent.Settings().eea ? "EEA" : "other";
+      r.consentStatus = sdk::ConsentStatusName(consent.GetConsentStatus());
+      r.consentAnswer = consent.StoredAnswer() ? sdk::ConsentAnswerName(*consent.StoredAnswer()) : "";
+      r.consentForms += consent.FormsShown();
+      r.canRequestAds = consent.CanRequestAds();
+      r.remoteFetch = sdk::LastFetchStatusName(sdk::RemoteConfigClient::Current().GetLastFetchStatus());
+      r.remoteReads.clear();
+      if (FirebaseManager::Exists())
+        for (const auto& read : FirebaseManager::Instance()->LastReads())
+          r.remoteReads.push_back({read.key, read.text, read.hadValue, read.applied});
     }
 
     // The same for the native ads: what is live counts at the end of the run, the most live at any time.
@@ -542,6 +661,7 @@ std::string ReportText(const HeadlessReport& r) {
   }
   if (r.revenueByFormat.empty()) out += " none";
   out += "\n";
+  if (r.handOverAt >= 0 || !r.remoteReads.empty()) out += StartupText(r);
   if (!r.screenshot.empty()) out += "screenshot: " + r.screenshot + "\n";
   if (!r.reportFile.empty()) out += "report: " + r.reportFile + "\n";
   return out;
@@ -606,6 +726,22 @@ engine::Json ReportJson(const HeadlessReport& r) {
   j["impressionsByFormat"] = engine::Json::object();
   for (const auto& [format, f] : r.revenueByFormat)
     j["impressionsByFormat"][format] = {{"impressions", f.impressions}, {"revenue", f.revenue}};
+  j["startup"] = {{"handOverAt", TimeOrNull(r.handOverAt)}, {"hurried", r.hurried}};
+  j["consent"] = {{"region", r.consentRegion},
+                  {"status", r.consentStatus},
+                  {"answer", r.consentAnswer.empty() ? engine::Json(nullptr) : engine::Json(r.consentAnswer)},
+                  {"formsShown", r.consentForms},
+                  {"canRequestAds", r.canRequestAds}};
+  engine::Json reads = engine::Json::array();
+  for (const auto& read : r.remoteReads)
+    reads.push_back({{"key", read.key}, {"text", read.text}, {"hadValue", read.hadValue}, {"applied", read.applied}});
+  j["remoteConfig"] = {{"lastFetch", r.remoteFetch}, {"reads", reads}};
+  j["appOpen"] = {{"requests", r.appOpenRequests},
+                  {"loaded", r.appOpenLoaded},
+                  {"shown", r.appOpenShown},
+                  {"clicks", r.appOpenClicks},
+                  {"backgrounds", r.backgrounds}};
+  j["interstitialNoVideo"] = {{"requests", r.interstitialRequests}, {"loaded", r.interstitialLoaded}};
   j["soundEffects"] = r.soundEffects;
   j["screenshot"] = r.screenshot.empty() ? engine::Json(nullptr) : engine::Json(r.screenshot);
   return j;

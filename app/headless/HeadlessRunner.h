@@ -84,6 +84,24 @@ struct HeadlessReport {
   NativeAdsFigures nativeAds;
   std::map<std::string, FormatRevenue> revenueByFormat;  // by "ad_format"
 
+  // Start-up: the loading scene's hand-over, consent, remote values, app-open ads.
+  double handOverAt = -1;  // simulated seconds at the game scene's first frame; negative: never
+  bool hurried = false;    // the open-game ad was found ready and the bar hurried
+  std::string consentRegion;
+  std::string consentStatus;
+  std::string consentAnswer;  // stored answer at the end ("" none)
+  int consentForms = 0;       // forms shown in this run
+  bool canRequestAds = false;
+  std::string remoteFetch;  // last fetch status
+  struct RemoteRead {
+    std::string key, text;
+    bool hadValue = false, applied = false;
+  };
+  std::vector<RemoteRead> remoteReads;
+  int backgrounds = 0;  // times the player left and came back
+  int appOpenRequests = 0, appOpenLoaded = 0, appOpenShown = 0, appOpenClicks = 0;
+  int interstitialRequests = 0, interstitialLoaded = 0;
+
   int soundEffects = 0;  // one-shot sounds the game played
   std::string screenshot;
   std::string reportFile;

@@ -153,7 +153,8 @@ bool StartGame(engine::Engine& engine) { return engine.LoadScene(names::kGameSce
 bool StartLaunch(engine::Engine& engine) { return engine.LoadScene(names::kLoadingSceneName); }
 
 bool StartScene(engine::Engine& engine, const std::string& sceneOption) {
-  if (sceneOption == "game") return StartGame(engine);
+  // The game as a player launches it: the loading scene first, which hands over to the game scene.
+  if (sceneOption == "game") return StartLaunch(engine);
   if (sceneOption == "native-ads-demo") return engine.LoadScene(kNativeAdsDemoScene);
   return false;
 }

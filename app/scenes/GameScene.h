@@ -1,6 +1,7 @@
 #pragma once
 // The game scene as a player gets it: content from assets/data, the tap effects, and the scene "Game" with its
-// camera, background, target, managers, audio and HUD. Front ends call RegisterGame once at launch, then StartGame.
+// camera, background, target, managers, audio and HUD, and the scene "Loading" that opens every launch. Front ends
+// call RegisterGame once at launch, then StartScene (or StartLaunch).
 #include <string>
 
 #include "app/content/GameContent.h"
@@ -22,7 +23,8 @@ bool StartGame(engine::Engine& engine);
 // Loads the scene "Loading", the first scene of every launch; it hands over to "Game". False when not registered.
 bool StartLaunch(engine::Engine& engine);
 
-// Loads the scene of a --scene value (see app/scenes/SceneOptions.h); false when it is not known or not registered.
+// Loads the scene of a --scene value (see app/scenes/SceneOptions.h): "game" is the launch (StartLaunch). False when
+// it is not known or not registered.
 bool StartScene(engine::Engine& engine, const std::string& sceneOption);
 
 }  // namespace app

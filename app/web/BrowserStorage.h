@@ -29,8 +29,9 @@ inline constexpr const char* kNoStorageNotice = "Progress will not be kept: this
 
 class WebPrefsBackend : public engine::PrefsBackend {
  public:
-  // Over local storage when it is available, else in memory (the notice then shows at once).
-  static std::unique_ptr<engine::PrefsBackend> Make();
+  // Over local storage when it is available, else in memory (the notice then shows at once). `fileName` names the
+  // file the entries stand for (the game's preferences, or a stand-in's own file such as the consent answer).
+  static std::unique_ptr<engine::PrefsBackend> Make(const std::string& fileName = "prefs.txt");
 
   explicit WebPrefsBackend(std::unique_ptr<engine::PrefsBackend> storage) : storage_(std::move(storage)) {}
   engine::PrefMap Load() override { return storage_->Load(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/content/SdkSimulation.h"
 #include "app/scenes/GameScene.h"
 #include "app/web/Browser.h"
 #include "app/web/BrowserStorage.h"
@@ -16,6 +17,8 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "sdk/ConsentPlatform.h"
+#include "sdk/RemoteConfigClient.h"
 
 namespace {
 
@@ -80,11 +83,17 @@ int main() {
     engine::Log::Error("tapgame: " + error);
     return 1;
   }
+  // The consent answer and the activated remote values live beside the save, as on the desktop (without local
+  // storage they stay in memory; the save's notice already says so).
+  if (web::LocalStorage::Available()) {
+    sdk::RemoteConfigClient::Current().SetStorage(web::WebPrefsBackend::Make(app::kRemoteConfigFile));
+    sdk::ConsentPlatform::Current().SetStorage(web::WebPrefsBackend::Make(app::kConsentFile));
+  }
   RegisterClips(*gEngine);
   gEngine->System<engine::AudioSystem>().SetBackend(std::make_unique<web::WebAudioBackend>());
   gApp = std::make_unique<web::WebApp>(*gEngine);
-  if (!app::StartGame(*gEngine)) {
-    engine::Log::Error("tapgame: the game scene is not registered");
+  if (!app::StartLaunch(*gEngine)) {
+    engine::Log::Error("tapgame: the loading scene is not registered");
     return 1;
   }
   return 0;

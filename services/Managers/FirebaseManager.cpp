@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/FloatText.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "sdk/RemoteConfigClient.h"
@@ -32,8 +33,8 @@ std::optional<std::int32_t> FirebaseManager::ToInt(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  // The engine's reader: the browser toolchain's library has no double from_chars.
+  if (!engine::ParseDoubleText(text, value) || !std::isfinite(value)) return std::nullopt;
   const double truncated = std::trunc(value);
   // A number outside 32 bits has no integer to become; it is refused rather than wrapped.
   if (truncated < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||

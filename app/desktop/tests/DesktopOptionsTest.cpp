@@ -37,6 +37,17 @@ TEST(DesktopOptionsTest, HeadlessTakesTheRestOfTheLine) {
   EXPECT_EQ(o.headlessArgs, (std::vector<std::string>{"--seconds", "5", "--whatever"}));
 }
 
+TEST(DesktopOptionsTest, TheStartUpServicesOptionsCarryOverToAHeadlessRun) {
+  DesktopOptions o;
+  std::string error;
+  ASSERT_TRUE(
+      ParseDesktopOptions({"--consent-region", "eea", "--remote", "time_auto_inter=60", "--headless"}, o, error))
+      << error;
+  EXPECT_EQ(o.startup.eea, true);
+  ASSERT_EQ(o.startup.remote.size(), 1u);
+  EXPECT_EQ(o.startup.remote[0].second, "60");
+}
+
 TEST(DesktopOptionsTest, TheLastOfARepeatedSwitchWins) {
   DesktopOptions o;
   std::string error;
@@ -73,6 +84,9 @@ TEST(DesktopOptionsTest, FaultsAreNamed) {
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"stray"}, "unknown option 'stray'"},
       {{"--print-startup=yes"}, "--print-startup takes no value"},
+      {{"--app-open", "fill=1.5"}, "a share from 0 to 1"},
+      {{"--consent-region", "mars"}, "eea or other"},
+      {{"--consent", "accept"}, "unknown option '--consent'"},     // in the window a person answers the form
       {{"--data-dir", "--headless"}, "--data-dir needs a value"},  // --headless always starts the headless line
   };
   for (const Case& k : cases) {

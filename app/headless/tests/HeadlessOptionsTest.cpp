@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/headless/HeadlessRunner.h"
@@ -64,6 +65,41 @@ TEST(HeadlessOptionsTest, ReadsEverySwitch) {
   EXPECT_LT(d.tapsPerSecondMax, d.tapsPerSecond);  // a fixed rate
   EXPECT_EQ(d.open, OpenScreen::None);
   EXPECT_TRUE(d.dataDir.empty());  // a fresh store in memory
+}
+
+// The start-up services' options: each read into the run's overrides (the remote texts kept as given, even empty
+// or malformed ones, since those are what a person wants to try), and a full-screen spec over the file's values.
+TEST(HeadlessOptionsTest, ReadsTheStartUpServicesOptions) {
+  HeadlessOptions o;
+  std::string error;
+  ASSERT_TRUE(ParseHeadlessOptions({"--app-open", "no-fill", "--interstitial=fill=0.5,latency=9,click=1", "--remote",
+                                    "camp_time_inter=", "--remote=enable_inter_or_appopen=maybe", "--remote-fail",
+                                    "fetch", "--consent-region", "eea", "--consent-form", "not-required",
+                                    "--consent-error", "form", "--consent", "decline", "--background-every", "30"},
+                                   o, error))
+      << error;
+  EXPECT_EQ(o.startup.appOpen, "no-fill");
+  using Pair = std::pair<std::string, std::string>;
+  EXPECT_EQ(o.startup.remote, (std::vector<Pair>{{"camp_time_inter", ""}, {"enable_inter_or_appopen", "maybe"}}));
+  EXPECT_TRUE(o.startup.fetchFails);
+  EXPECT_FALSE(o.startup.dependenciesFail);
+  EXPECT_EQ(o.startup.eea, true);
+  EXPECT_EQ(o.startup.formRequired, false);
+  EXPECT_TRUE(o.startup.formError);
+  EXPECT_FALSE(o.startup.updateError);
+  EXPECT_EQ(o.startup.consentAnswer, sdk::ConsentAnswer::DoNotConsent);
+  EXPECT_DOUBLE_EQ(o.backgroundEvery, 30);
+
+  sdk::MobileAdFormatSimulation format;
+  format.revenueMicros = 77;
+  EXPECT_EQ(app::ParseFullScreenSpec("--interstitial", o.startup.interstitial, format), "");
+  EXPECT_DOUBLE_EQ(format.fill, 0.5);
+  EXPECT_DOUBLE_EQ(format.latencySeconds, 9);
+  EXPECT_DOUBLE_EQ(format.clickRate, 1);
+  EXPECT_EQ(format.revenueMicros, 77);  // not named: as before
+  // A spec with a fault changes nothing, not even its good parts.
+  EXPECT_NE(app::ParseFullScreenSpec("--interstitial", "fill=0.1,close=x", format), "");
+  EXPECT_DOUBLE_EQ(format.fill, 0.5);
 }
 
 TEST(HeadlessOptionsTest, ReadsPlayersTapRangesAndSessions) {
@@ -168,6 +204,20 @@ TEST(HeadlessOptionsTest, FaultsAreOneLineAndStatusTwo) {
       {{"--start-from", "/tmp", "--data-dir", "/tmp"}, "exclude each other"},
       {{"--size", "10x10"}, "WIDTHxHEIGHT"},
       {{"--size", "540"}, "WIDTHxHEIGHT"},
+      {{"--app-open", "fill=2"}, "fill wants a share from 0 to 1, not '2'"},
+      {{"--app-open", "sometimes"}, "no-fill or fill="},
+      {{"--app-open", "fill=0.5,"}, "no-fill or fill="},
+      {{"--interstitial", "latency=-1"}, "latency wants seconds from 0 to 600"},
+      {{"--interstitial", "revenue=1.5"}, "whole micro-units"},
+      {{"--remote", "=5"}, "KEY=TEXT"},
+      {{"--remote", "camp_time_inter"}, "KEY=TEXT"},
+      {{"--remote-fail", "all"}, "fetch or dependencies"},
+      {{"--consent-region", "us"}, "eea or other"},
+      {{"--consent-form", "maybe"}, "required or not-required"},
+      {{"--consent-error", "network"}, "update or form"},
+      {{"--consent", "yes"}, "accept or decline"},
+      {{"--background-every", "0"}, "above 0"},
+      {{"--background-every", "soon"}, "'soon'"},
       {{"--help=yes"}, "--help takes no value"},
       {{"--frames", "10"}, "unknown option '--frames'"},
       {{"stray"}, "unknown option 'stray'"},

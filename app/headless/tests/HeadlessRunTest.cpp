@@ -21,11 +21,16 @@
 #include <unordered_set>
 
 #include "engine/Json.h"
+#include "engine/Log.h"
+#include "sdk/ConsentPlatform.h"
 
 namespace headless {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Every run opens in the loading scene: 0.5 s, then the bar's 3 s (assets/data/loading.json), then the game scene.
+constexpr double kLoadingSeconds = 3.5;
 
 class TempFolder {
  public:
@@ -87,7 +92,10 @@ TEST(HeadlessRunTest, TwentySecondsOfPlayScoreBuyAndLeaveAReportAndAPicture) {
   EXPECT_GT(r.tutorialDoneAt, r.purchases.First().front().time);
   EXPECT_EQ(r.scorePerClick, 1 + r.purchases.Count());  // Strong Finger: +1 per tap each
   ASSERT_FALSE(r.levels.empty());
-  EXPECT_EQ(r.levels.front().time, 0);
+  // The first level is there from the game scene's first frame, right after the hand-over.
+  EXPECT_NEAR(r.handOverAt, kLoadingSeconds, 1.5 / kFramesPerSecond);
+  EXPECT_FALSE(r.hurried);
+  EXPECT_EQ(r.levels.front().time, r.handOverAt);
 
   std::ifstream in(o.report);
   std::stringstream text;
@@ -122,14 +130,14 @@ TEST(HeadlessRunTest, RunsWithTheSameOptionsRepeat) {
 TEST(HeadlessRunTest, EveryTapScoresThroughTheRealInputPath) {
   HeadlessOptions o;
   o.buy = BuyRule::None;
-  o.seconds = 8;  // before the tutorial's price stops the taps
+  o.seconds = kLoadingSeconds + 8;  // before the tutorial's price stops the taps
   o.tapsPerSecond = 6;
   o.rewards = false;  // a rewarded ad would take the screen
   const HeadlessReport r = Play(o);
   // The first seconds go to the open-game ad (3 s of countdown and its panel's animations), then it taps.
   EXPECT_GE(r.taps, 20);
-  EXPECT_LE(r.taps, 6 * 5);
-  EXPECT_GE(r.score, r.taps);  // at least x1 each
+  EXPECT_LE(r.taps, 6 * 5 + 1);  // give or take one at the window's ends
+  EXPECT_GE(r.score, r.taps);    // at least x1 each
   EXPECT_LE(r.score, 4 * r.taps);
   EXPECT_TRUE(r.purchases.Empty());
 
@@ -153,11 +161,11 @@ TEST(HeadlessRunTest, WithoutBuyingTheTutorialHandStopsTheTaps) {
 TEST(HeadlessRunTest, OpensTheScreenAskedForInTheLastSecond) {
   for (OpenScreen screen : {OpenScreen::Shop, OpenScreen::Skins, OpenScreen::Settings}) {
     HeadlessOptions o;
-    o.seconds = 12;
+    o.seconds = kLoadingSeconds + 12;
     o.open = screen;
     const HeadlessReport r = Play(o);
-    EXPECT_GE(r.openedAt, 11.0) << OpenScreenName(screen);
-    EXPECT_LT(r.openedAt, 12.0) << OpenScreenName(screen);
+    EXPECT_GE(r.openedAt, o.seconds - 1) << OpenScreenName(screen);
+    EXPECT_LT(r.openedAt, o.seconds) << OpenScreenName(screen);
     EXPECT_TRUE(r.openProblem.empty()) << r.openProblem;
   }
 }
@@ -165,14 +173,14 @@ TEST(HeadlessRunTest, OpensTheScreenAskedForInTheLastSecond) {
 TEST(HeadlessRunTest, ASaveFileCarriesOverToTheNextRun) {
   TempFolder dir;
   HeadlessOptions o;
-  o.seconds = 15;
+  o.seconds = kLoadingSeconds + 15;
   o.dataDir = dir.Path();
   const HeadlessReport first = Play(o);
   ASSERT_GE(first.tutorialDoneAt, 0);
   EXPECT_TRUE(fs::exists(dir.File("prefs.txt")));
 
   o.buy = BuyRule::None;
-  o.seconds = 2;
+  o.seconds = kLoadingSeconds + 2;
   const HeadlessReport second = Play(o);
   EXPECT_TRUE(second.tutorialDoneBefore);
   EXPECT_EQ(second.scorePerClick, first.scorePerClick);
@@ -191,7 +199,7 @@ TEST(HeadlessRunTest, ASaveFileCarriesOverToTheNextRun) {
   HeadlessOptions copy;
   copy.startFrom = dir.Path();
   copy.buy = BuyRule::None;
-  copy.seconds = 10;
+  copy.seconds = kLoadingSeconds + 10;
   const HeadlessReport third = Play(copy);
   EXPECT_TRUE(third.tutorialDoneBefore);
   EXPECT_EQ(third.scorePerClick, first.scorePerClick);
@@ -238,7 +246,7 @@ TEST(HeadlessRunTest, ThePurchasesOfALongRunAreCountedNotKept) {
       << header;
   int rows = 0;
   while (std::getline(csv, line)) last = line, ++rows;
-  EXPECT_EQ(rows, 91);  // 0 s and then every second
+  EXPECT_EQ(rows, 90 - 4 + 1);  // every second from the first whole one in the game scene (4 s)
   EXPECT_EQ(last.rfind("90.000,", 0), 0u) << last;
   EXPECT_NE(last.find("," + std::to_string(r.purchases.Count()) + ","), std::string::npos) << last;
 }
@@ -246,7 +254,7 @@ TEST(HeadlessRunTest, ThePurchasesOfALongRunAreCountedNotKept) {
 TEST(HeadlessRunTest, TapRatesDrawnFromARangeRepeatWithTheSeed) {
   HeadlessOptions o;
   o.buy = BuyRule::None;
-  o.seconds = 8;  // before the tutorial stops the taps
+  o.seconds = kLoadingSeconds + 8;  // before the tutorial stops the taps
   o.tapsPerSecond = 4;
   o.tapsPerSecondMax = 8;
   o.rewards = false;  // a rewarded ad would take the screen
@@ -311,6 +319,94 @@ TEST(HeadlessRunTest, TheContentIsReadOncePerRun) {
   }
   ::close(watch);
   EXPECT_EQ(opens, 1);
+}
+
+// The warnings logged while `run` runs.
+template <class Run>
+std::vector<std::string> WarningsOf(Run run) {
+  std::vector<std::string> warnings;
+  const int sink = engine::Log::AddSink([&](const engine::LogLine& line) {
+    if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
+  });
+  run();
+  engine::Log::RemoveSink(sink);
+  return warnings;
+}
+
+const HeadlessReport::RemoteRead* ReadOf(const HeadlessReport& r, const std::string& key) {
+  for (const auto& read : r.remoteReads)
+    if (read.key == key) return &read;
+  return nullptr;
+}
+
+// A new player in the EEA: the form is answered in the first launch and kept; what the first launch activated is
+// what the second applies, a malformed value skipped alone. A damaged answer costs one warning and a new form,
+// and nothing of the game's save.
+TEST(HeadlessRunTest, ConsentAndRemoteValuesCarryOverToTheNextLaunch) {
+  TempFolder dir;
+  HeadlessOptions o;
+  o.seconds = kLoadingSeconds + 4;
+  o.dataDir = dir.Path();
+  o.startup.eea = true;
+  o.startup.consentAnswer = sdk::ConsentAnswer::DoNotConsent;
+  o.startup.remote = {{"camp_time_inter", "45.9"}, {"enable_inter_or_appopen", "maybe"}, {"time_auto_inter", "-2.5"}};
+  const HeadlessReport first = Play(o);
+  EXPECT_EQ(first.consentForms, 1);
+  EXPECT_EQ(first.consentAnswer, "do not consent");
+  EXPECT_EQ(first.consentStatus, "obtained");
+  EXPECT_EQ(first.remoteFetch, "success");
+  for (const auto& read : first.remoteReads) EXPECT_FALSE(read.applied) << read.key;  // nothing activated before
+  EXPECT_TRUE(fs::exists(dir.File("consent.txt")));
+  EXPECT_TRUE(fs::exists(dir.File("remote_config.txt")));
+
+  const HeadlessReport second = Play(o);
+  EXPECT_EQ(second.consentForms, 0);
+  EXPECT_EQ(second.consentAnswer, "do not consent");
+  const auto* camp = ReadOf(second, "camp_time_inter");
+  const auto* autoInter = ReadOf(second, "time_auto_inter");
+  const auto* maybe = ReadOf(second, "enable_inter_or_appopen");
+  const auto* after = ReadOf(second, "camp_time_inter_reward");
+  ASSERT_TRUE(camp && autoInter && maybe && after);
+  EXPECT_TRUE(camp->applied);
+  EXPECT_TRUE(autoInter->applied);
+  EXPECT_FALSE(maybe->applied);
+  EXPECT_TRUE(maybe->hadValue);
+  EXPECT_TRUE(after->applied);  // read after the malformed one
+  const std::string text = ReportText(second);
+  EXPECT_NE(text.find("camp_time_inter=45.9"), std::string::npos) << text;
+  EXPECT_NE(text.find("unreadable, skipped: enable_inter_or_appopen=\"maybe\""), std::string::npos) << text;
+  EXPECT_NE(text.find("consent: region EEA, obtained, answer do not consent, 0 form(s)"), std::string::npos) << text;
+
+  for (const char* file : {"consent.txt", "consent.txt.bak"})
+    if (fs::exists(dir.File(file))) std::ofstream(dir.File(file), std::ios::trunc) << "answer\tcon\x01sent\n";
+  o.startup.consentAnswer = sdk::ConsentAnswer::Consent;
+  HeadlessReport third;
+  const auto warnings = WarningsOf([&] { third = Play(o); });
+  int aboutConsent = 0;
+  for (const auto& w : warnings) aboutConsent += w.find("consent.txt") != std::string::npos;
+  EXPECT_EQ(aboutConsent, 1) << testing::PrintToString(warnings);
+  EXPECT_EQ(third.consentForms, 1);
+  EXPECT_EQ(third.consentAnswer, "consent");
+  EXPECT_TRUE(third.tutorialDoneBefore || third.highestScore >= second.highestScore);
+  EXPECT_GE(third.highestScore, second.highestScore);
+}
+
+// The player leaves and comes back: an app-open ad shows on each return once the game scene has armed it (and one
+// is loaded again after each); returns while still loading show none.
+TEST(HeadlessRunTest, ComingBackToTheGameShowsAnAppOpenAd) {
+  HeadlessOptions o;
+  o.seconds = 40;
+  o.rewards = false;        // a rewarded ad's close would hold the app-open ad back for 5 s
+  o.backgroundEvery = 1.5;  // the first two returns fall in the loading scene, before the arming
+  o.startup.appOpen = "latency=0.5,close=2";
+  const HeadlessReport r = Play(o);
+  EXPECT_EQ(r.backgrounds, 26);
+  EXPECT_GE(r.appOpenShown, 5);
+  EXPECT_LT(r.appOpenShown, r.backgrounds - 2);  // never while one is up, never before the arming
+  // One loaded ahead for each shown, the last one's maybe still on its way at the end.
+  EXPECT_GE(r.appOpenLoaded, r.appOpenShown);
+  EXPECT_LE(r.appOpenLoaded, r.appOpenShown + 1);
+  EXPECT_NE(ReportText(r).find("app-open ads: " + std::to_string(r.appOpenShown) + " shown"), std::string::npos);
 }
 
 // A changed catalogue in a folder of its own: the player buys from it, the game's other content stays.

@@ -118,7 +118,7 @@ void ConsentForm::AddCommands(engine::DrawList& list) {
   const float left = mid.x - u * 0.38f;
   for (std::size_t i = 0; i < kBody.size(); ++i) {
     const float y = mid.y + u * (0.31f - 0.075f * static_cast<float>(i));
-    AddText(list, {left + u * 0.38f, y}, u * 0.76f, u * 0.042f, kBody[i], kBodyColor, engine::TextAlign::Left);
+    AddText(list, {left + u * 0.38f, y}, u * 0.76f, u * 0.036f, kBody[i], kBodyColor, engine::TextAlign::Left);
   }
   const engine::Vector2 size = ButtonSize();
   AddRect(list, ConsentButtonCenter(), size, kPrimary);

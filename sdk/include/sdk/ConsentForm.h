@@ -18,11 +18,11 @@ class ConsentForm : public engine::EngineSystem, public engine::DrawContributor 
   static constexpr const char* kConsentLabel = "Consent";
   static constexpr const char* kDoNotConsentLabel = "Do not consent";
   static constexpr std::array<const char*, 6> kBody = {
-      "Tap Game asks for your consent to use your",
-      "personal data to:",
+      "Tap Game asks for your consent to",
+      "use your personal data to:",
       "- show you personalised ads,",
       "- measure how ads perform,",
-      "- develop and improve our services.",
+      "- improve our services.",
       "You can play the game either way.",
   };
 

@@ -48,14 +48,19 @@ int LocalStorage::Remove(std::string_view key) { return ToErrno(tg_storage_remov
 
 bool LocalStorage::Has(std::string_view key) { return tg_storage_has(Key(key).c_str()) != 0; }
 
-std::unique_ptr<engine::PrefsBackend> WebPrefsBackend::Make(const std::string& fileName) {
+std::unique_ptr<engine::PrefsBackend> WebPrefsBackend::Make() {
   if (!LocalStorage::Available()) {
     engine::Log::Warning("prefs: this browser keeps no local storage here; progress lives in memory only");
     ShowNoStorageNotice();
     return std::make_unique<engine::MemoryPrefsBackend>();
   }
   auto ops = std::make_shared<engine::KeyValueFileOps>(std::make_shared<LocalStorage>());
-  return std::make_unique<WebPrefsBackend>(std::make_unique<engine::FilePrefsBackend>("tapgame", fileName, ops));
+  return std::make_unique<WebPrefsBackend>(std::make_unique<engine::FilePrefsBackend>("tapgame", "prefs.txt", ops));
+}
+
+std::unique_ptr<engine::PrefsBackend> MakeStandInStorage(const std::string& fileName) {
+  auto ops = std::make_shared<engine::KeyValueFileOps>(std::make_shared<LocalStorage>());
+  return std::make_unique<engine::FilePrefsBackend>("tapgame", fileName, ops);
 }
 
 bool WebPrefsBackend::Save(const engine::PrefMap& values) {

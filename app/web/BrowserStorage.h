@@ -29,9 +29,8 @@ inline constexpr const char* kNoStorageNotice = "Progress will not be kept: this
 
 class WebPrefsBackend : public engine::PrefsBackend {
  public:
-  // Over local storage when it is available, else in memory (the notice then shows at once). `fileName` names the
-  // file the entries stand for (the game's preferences, or a stand-in's own file such as the consent answer).
-  static std::unique_ptr<engine::PrefsBackend> Make(const std::string& fileName = "prefs.txt");
+  // Over local storage when it is available, else in memory (the notice then shows at once).
+  static std::unique_ptr<engine::PrefsBackend> Make();
 
   explicit WebPrefsBackend(std::unique_ptr<engine::PrefsBackend> storage) : storage_(std::move(storage)) {}
   engine::PrefMap Load() override { return storage_->Load(); }
@@ -41,6 +40,10 @@ class WebPrefsBackend : public engine::PrefsBackend {
  private:
   std::unique_ptr<engine::PrefsBackend> storage_;
 };
+
+// A stand-in's own file (the consent answer, the activated remote values) in local storage beside the save, in the
+// save's format. Its failures are the stand-in's own warnings: the notice is about the game's progress.
+std::unique_ptr<engine::PrefsBackend> MakeStandInStorage(const std::string& fileName);
 
 // Shows the notice unless it was shown already in this page.
 void ShowNoStorageNotice();

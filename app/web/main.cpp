@@ -86,8 +86,8 @@ int main() {
   // The consent answer and the activated remote values live beside the save, as on the desktop (without local
   // storage they stay in memory; the save's notice already says so).
   if (web::LocalStorage::Available()) {
-    sdk::RemoteConfigClient::Current().SetStorage(web::WebPrefsBackend::Make(app::kRemoteConfigFile));
-    sdk::ConsentPlatform::Current().SetStorage(web::WebPrefsBackend::Make(app::kConsentFile));
+    sdk::RemoteConfigClient::Current().SetStorage(web::MakeStandInStorage(app::kRemoteConfigFile));
+    sdk::ConsentPlatform::Current().SetStorage(web::MakeStandInStorage(app::kConsentFile));
   }
   RegisterClips(*gEngine);
   gEngine->System<engine::AudioSystem>().SetBackend(std::make_unique<web::WebAudioBackend>());

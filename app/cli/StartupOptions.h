@@ -13,20 +13,20 @@ namespace cli {
 
 inline void AddStartupOptions(CLI::App& app, app::StartupOverrides& out, bool headless) {
   const std::string group = "Start-up services (override sdk_simulation.json for one run)";
-  const std::string spec =
+  const std::string rules =
       "no-fill, or any of fill=F (0..1), latency=S, fail=F (share of shows that\n"
       "fail), revenue=MICROS, click=F, close=S (seconds before it can be closed),\n"
       "comma-separated";
-  Value(app, "--app-open", "SPEC", "what the app-open ad does: " + spec, group, [&out](const std::string& v) {
+  Value(app, "--app-open", "RULES", "what the app-open ad does: " + rules, group, [&out](const std::string& v) {
     sdk::MobileAdFormatSimulation probe;
-    std::string fault = app::ParseFullScreenSpec("--app-open", v, probe);
+    std::string fault = app::ParseFullScreenRules("--app-open", v, probe);
     if (fault.empty()) out.appOpen = v;
     return fault;
   });
-  Value(app, "--interstitial", "SPEC", "what the no-video interstitial does: " + spec, group,
+  Value(app, "--interstitial", "RULES", "what the no-video interstitial does: " + rules, group,
         [&out](const std::string& v) {
           sdk::MobileAdFormatSimulation probe;
-          std::string fault = app::ParseFullScreenSpec("--interstitial", v, probe);
+          std::string fault = app::ParseFullScreenRules("--interstitial", v, probe);
           if (fault.empty()) out.interstitial = v;
           return fault;
         });

@@ -30,22 +30,23 @@ std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"
 
 }  // namespace
 
-std::string ParseFullScreenSpec(std::string_view option, std::string_view spec, sdk::MobileAdFormatSimulation& format) {
+std::string ParseFullScreenRules(std::string_view option, std::string_view rules,
+                                 sdk::MobileAdFormatSimulation& format) {
   const std::string name(option);
-  if (spec == "no-fill") {
+  if (rules == "no-fill") {
     format.fill = 0;
     return {};
   }
   sdk::MobileAdFormatSimulation f = format;
   std::size_t start = 0;
   while (true) {
-    const std::size_t comma = spec.find(',', start);
-    const std::string_view part = spec.substr(start, comma == std::string_view::npos ? spec.npos : comma - start);
+    const std::size_t comma = rules.find(',', start);
+    const std::string_view part = rules.substr(start, comma == std::string_view::npos ? rules.npos : comma - start);
     const std::size_t eq = part.find('=');
     const std::string_view key = part.substr(0, eq);
     const std::string_view value = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
     auto bad = [&](const char* wants) {
-      return name + ": " + std::string(key) + " wants " + wants + ", not " + Quoted(value) + " (in " + Quoted(spec) +
+      return name + ": " + std::string(key) + " wants " + wants + ", not " + Quoted(value) + " (in " + Quoted(rules) +
              ")";
     };
     double number = 0;
@@ -61,7 +62,7 @@ std::string ParseFullScreenSpec(std::string_view option, std::string_view spec, 
       f.revenueMicros = static_cast<std::int64_t>(micros);
     } else {
       return name + " wants no-fill or fill=, latency=, fail=, revenue=, click=, close= (comma-separated), not " +
-             Quoted(spec);
+             Quoted(rules);
     }
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -125,8 +126,8 @@ void ApplyStartupOverrides(const StartupOverrides& o) {
   auto& ads = sdk::MobileAdsClient::Current();
   sdk::MobileAdsSimulation adSettings = ads.Settings();
   // Checked when read, so they read again here.
-  if (!o.appOpen.empty()) ParseFullScreenSpec("--app-open", o.appOpen, adSettings.appOpen);
-  if (!o.interstitial.empty()) ParseFullScreenSpec("--interstitial", o.interstitial, adSettings.interstitial);
+  if (!o.appOpen.empty()) ParseFullScreenRules("--app-open", o.appOpen, adSettings.appOpen);
+  if (!o.interstitial.empty()) ParseFullScreenRules("--interstitial", o.interstitial, adSettings.interstitial);
   ads.Configure(adSettings);
 
   auto& remote = sdk::RemoteConfigClient::Current();

@@ -3,7 +3,7 @@
 // no-video interstitial, the remote configuration, consent), so a person testing those flows can force each
 // branch without editing assets/data/sdk_simulation.json. The window and the headless run share it.
 //
-//   --app-open SPEC, --interstitial SPEC   no-fill, or a comma list of fill=F (0..1), latency=S (0..600),
+//   --app-open RULES, --interstitial RULES   no-fill, or a comma list of fill=F (0..1), latency=S (0..600),
 //                                          fail=F (share of shows that fail), revenue=MICROS, click=F, close=S
 //   --remote KEY=TEXT                      the server's text for a key (may be empty or malformed); repeatable
 //   --remote-fail fetch|dependencies       the fetch fails, or the dependency check does
@@ -23,7 +23,7 @@
 namespace app {
 
 struct StartupOverrides {
-  std::string appOpen, interstitial;  // SPEC texts, already checked (empty: as the file says)
+  std::string appOpen, interstitial;  // RULES texts, already checked (empty: as the file says)
   std::vector<std::pair<std::string, std::string>> remote;
   bool fetchFails = false, dependenciesFail = false;
   std::optional<bool> eea, formRequired;
@@ -31,9 +31,10 @@ struct StartupOverrides {
   std::optional<sdk::ConsentAnswer> consentAnswer;
 };
 
-// Reads a full-screen SPEC over `format`; "" or the fault's whole line (naming `option`). `format` is changed only
-// when the whole SPEC reads.
-std::string ParseFullScreenSpec(std::string_view option, std::string_view spec, sdk::MobileAdFormatSimulation& format);
+// Reads a full-screen RULES over `format`; "" or the fault's whole line (naming `option`). `format` is changed only
+// when the whole of `rules` reads.
+std::string ParseFullScreenRules(std::string_view option, std::string_view rules,
+                                 sdk::MobileAdFormatSimulation& format);
 
 // The checks behind each option: "" or the fault's whole line; on success the value is stored into `out`.
 std::string ReadRemoteValue(std::string_view keyAndText, StartupOverrides& out);

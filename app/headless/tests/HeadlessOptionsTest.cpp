@@ -68,7 +68,7 @@ TEST(HeadlessOptionsTest, ReadsEverySwitch) {
 }
 
 // The start-up services' options: each read into the run's overrides (the remote texts kept as given, even empty
-// or malformed ones, since those are what a person wants to try), and a full-screen spec over the file's values.
+// or malformed ones, since those are what a person wants to try), and full-screen rules over the file's values.
 TEST(HeadlessOptionsTest, ReadsTheStartUpServicesOptions) {
   HeadlessOptions o;
   std::string error;
@@ -92,13 +92,13 @@ TEST(HeadlessOptionsTest, ReadsTheStartUpServicesOptions) {
 
   sdk::MobileAdFormatSimulation format;
   format.revenueMicros = 77;
-  EXPECT_EQ(app::ParseFullScreenSpec("--interstitial", o.startup.interstitial, format), "");
+  EXPECT_EQ(app::ParseFullScreenRules("--interstitial", o.startup.interstitial, format), "");
   EXPECT_DOUBLE_EQ(format.fill, 0.5);
   EXPECT_DOUBLE_EQ(format.latencySeconds, 9);
   EXPECT_DOUBLE_EQ(format.clickRate, 1);
   EXPECT_EQ(format.revenueMicros, 77);  // not named: as before
-  // A spec with a fault changes nothing, not even its good parts.
-  EXPECT_NE(app::ParseFullScreenSpec("--interstitial", "fill=0.1,close=x", format), "");
+  // Rules with a fault changes nothing, not even its good parts.
+  EXPECT_NE(app::ParseFullScreenRules("--interstitial", "fill=0.1,close=x", format), "");
   EXPECT_DOUBLE_EQ(format.fill, 0.5);
 }
 

@@ -5,7 +5,7 @@
 namespace app {
 namespace {
 
-WidgetContent ReadLabel(ObjectReader& parent, const char* field, std::string& text) {
+WidgetContent ReadLoadingLabel(ObjectReader& parent, const char* field, std::string& text) {
   ObjectReader r = parent.Object(field, {"anchor", "position", "size", "fontSize", "text"});
   WidgetContent w;
   w.anchor = r.Vector("anchor", 0, 1);
@@ -36,9 +36,9 @@ std::optional<LoadingContent> ReadLoading(const engine::Json& json, const std::s
   }
   ObjectReader screen = root.Object("screen", {"referenceResolution", "title", "bar", "label"});
   out.referenceResolution = screen.Vector("referenceResolution", 1, 100000);
-  out.title = ReadLabel(screen, "title", out.titleText);
+  out.title = ReadLoadingLabel(screen, "title", out.titleText);
   out.bar = ReadWidget(screen, "bar", false, false);
-  out.label = ReadLabel(screen, "label", out.labelText);
+  out.label = ReadLoadingLabel(screen, "label", out.labelText);
   if (context.Failed()) {
     if (error) *error = context.Error();
     return std::nullopt;

@@ -4,7 +4,7 @@
 namespace app {
 namespace {
 
-sdk::MobileAdFormatSimulation ReadFormat(ObjectReader& parent, const char* field) {
+sdk::MobileAdFormatSimulation ReadFullScreenFormat(ObjectReader& parent, const char* field) {
   ObjectReader r = parent.Object(
       field, {"fill", "latencySeconds", "showFailRate", "revenueMicros", "clickRate", "closeAfterSeconds"});
   sdk::MobileAdFormatSimulation f;
@@ -25,8 +25,8 @@ void ReadMobileAdsSection(const engine::Json& section, const std::string& path, 
   ObjectReader r(context, path, &section, {"initSeconds", "network", "appOpen", "interstitial"});
   out.mobileAds.initSeconds = r.Float("initSeconds", 0, 600);
   out.mobileAds.network = r.Text("network", true);
-  out.mobileAds.appOpen = ReadFormat(r, "appOpen");
-  out.mobileAds.interstitial = ReadFormat(r, "interstitial");
+  out.mobileAds.appOpen = ReadFullScreenFormat(r, "appOpen");
+  out.mobileAds.interstitial = ReadFullScreenFormat(r, "interstitial");
 }
 
 void ApplyMobileAdsSection(const SdkSimulationContent& content) {

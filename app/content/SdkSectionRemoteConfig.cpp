@@ -4,9 +4,9 @@
 
 namespace app {
 namespace {
-constexpr std::size_t kMaxServerValues = 100;
-constexpr std::size_t kMaxKeyLength = 256;
-constexpr std::size_t kMaxValueLength = 10000;
+constexpr std::size_t kMaxRemoteServerValues = 100;
+constexpr std::size_t kMaxRemoteKeyLength = 256;
+constexpr std::size_t kMaxRemoteValueLength = 10000;
 }  // namespace
 
 void ReadRemoteConfigSection(const engine::Json& section, const std::string& path, ContentContext& context,
@@ -31,19 +31,19 @@ void ReadRemoteConfigSection(const engine::Json& section, const std::string& pat
     context.Fail(valuesPath, "must be an object of remote keys and their texts, got " + Quote(*it));
     return;
   }
-  if (it->size() > kMaxServerValues) {
+  if (it->size() > kMaxRemoteServerValues) {
     context.Fail(valuesPath, "has " + std::to_string(it->size()) + " keys, at most " +
-                                 std::to_string(kMaxServerValues) + " are allowed");
+                                 std::to_string(kMaxRemoteServerValues) + " are allowed");
     return;
   }
   for (const auto& [key, value] : it->items()) {
     const std::string at = valuesPath + "." + key;
-    if (key.empty() || key.size() > kMaxKeyLength) {
-      context.Fail(at, "a remote key must have 1 to " + std::to_string(kMaxKeyLength) + " characters");
+    if (key.empty() || key.size() > kMaxRemoteKeyLength) {
+      context.Fail(at, "a remote key must have 1 to " + std::to_string(kMaxRemoteKeyLength) + " characters");
       return;
     }
-    if (!value.is_string() || value.get_ref<const std::string&>().size() > kMaxValueLength) {
-      context.Fail(at, "must be a text of at most " + std::to_string(kMaxValueLength) +
+    if (!value.is_string() || value.get_ref<const std::string&>().size() > kMaxRemoteValueLength) {
+      context.Fail(at, "must be a text of at most " + std::to_string(kMaxRemoteValueLength) +
                            " characters (the service delivers every value as text), got " + Quote(value));
       return;
     }

@@ -10,7 +10,7 @@
 namespace app {
 namespace {
 
-bool ReadNumber(std::string_view text, double lo, double hi, double& out) {
+bool ReadRuleNumber(std::string_view text, double lo, double hi, double& out) {
   double value = 0;
   // The engine's reader: the browser toolchain's library has no double from_chars.
   if (!engine::ParseDoubleText(text, value) || !std::isfinite(value) || value < lo || value > hi) return false;
@@ -18,7 +18,7 @@ bool ReadNumber(std::string_view text, double lo, double hi, double& out) {
   return true;
 }
 
-bool ReadWhole(std::string_view text, std::uint64_t hi, std::uint64_t& out) {
+bool ReadRuleWhole(std::string_view text, std::uint64_t hi, std::uint64_t& out) {
   std::uint64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value > hi) return false;
@@ -26,7 +26,7 @@ bool ReadWhole(std::string_view text, std::uint64_t hi, std::uint64_t& out) {
   return true;
 }
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string QuotedRule(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 }  // namespace
 
@@ -46,23 +46,23 @@ std::string ParseFullScreenRules(std::string_view option, std::string_view rules
     const std::string_view key = part.substr(0, eq);
     const std::string_view value = eq == std::string_view::npos ? std::string_view() : part.substr(eq + 1);
     auto bad = [&](const char* wants) {
-      return name + ": " + std::string(key) + " wants " + wants + ", not " + Quoted(value) + " (in " + Quoted(rules) +
-             ")";
+      return name + ": " + std::string(key) + " wants " + wants + ", not " + QuotedRule(value) + " (in " +
+             QuotedRule(rules) + ")";
     };
     double number = 0;
     if (key == "fill" || key == "fail" || key == "click") {
-      if (!ReadNumber(value, 0, 1, number)) return bad("a share from 0 to 1");
+      if (!ReadRuleNumber(value, 0, 1, number)) return bad("a share from 0 to 1");
       (key == "fill" ? f.fill : key == "fail" ? f.showFailRate : f.clickRate) = number;
     } else if (key == "latency" || key == "close") {
-      if (!ReadNumber(value, 0, 600, number)) return bad("seconds from 0 to 600");
+      if (!ReadRuleNumber(value, 0, 600, number)) return bad("seconds from 0 to 600");
       (key == "latency" ? f.latencySeconds : f.closeAfterSeconds) = number;
     } else if (key == "revenue") {
       std::uint64_t micros = 0;
-      if (!ReadWhole(value, 1'000'000'000'000ull, micros)) return bad("whole micro-units up to 10^12");
+      if (!ReadRuleWhole(value, 1'000'000'000'000ull, micros)) return bad("whole micro-units up to 10^12");
       f.revenueMicros = static_cast<std::int64_t>(micros);
     } else {
       return name + " wants no-fill or fill=, latency=, fail=, revenue=, click=, close= (comma-separated), not " +
-             Quoted(rules);
+             QuotedRule(rules);
     }
     if (comma == std::string_view::npos) break;
     start = comma + 1;
@@ -74,7 +74,7 @@ std::string ParseFullScreenRules(std::string_view option, std::string_view rules
 std::string ReadRemoteValue(std::string_view keyAndText, StartupOverrides& out) {
   const std::size_t eq = keyAndText.find('=');
   if (eq == std::string_view::npos || eq == 0)
-    return "--remote wants KEY=TEXT (the text may be empty or malformed), not " + Quoted(keyAndText);
+    return "--remote wants KEY=TEXT (the text may be empty or malformed), not " + QuotedRule(keyAndText);
   out.remote.emplace_back(std::string(keyAndText.substr(0, eq)), std::string(keyAndText.substr(eq + 1)));
   return {};
 }
@@ -85,19 +85,19 @@ std::string ReadRemoteFail(std::string_view step, StartupOverrides& out) {
   else if (step == "dependencies")
     out.dependenciesFail = true;
   else
-    return "--remote-fail wants fetch or dependencies, not " + Quoted(step);
+    return "--remote-fail wants fetch or dependencies, not " + QuotedRule(step);
   return {};
 }
 
 std::string ReadConsentRegion(std::string_view region, StartupOverrides& out) {
-  if (region != "eea" && region != "other") return "--consent-region wants eea or other, not " + Quoted(region);
+  if (region != "eea" && region != "other") return "--consent-region wants eea or other, not " + QuotedRule(region);
   out.eea = region == "eea";
   return {};
 }
 
 std::string ReadConsentForm(std::string_view when, StartupOverrides& out) {
   if (when != "required" && when != "not-required")
-    return "--consent-form wants required or not-required, not " + Quoted(when);
+    return "--consent-form wants required or not-required, not " + QuotedRule(when);
   out.formRequired = when == "required";
   return {};
 }
@@ -108,7 +108,7 @@ std::string ReadConsentError(std::string_view step, StartupOverrides& out) {
   else if (step == "form")
     out.formError = true;
   else
-    return "--consent-error wants update or form, not " + Quoted(step);
+    return "--consent-error wants update or form, not " + QuotedRule(step);
   return {};
 }
 
@@ -118,7 +118,7 @@ std::string ReadConsentAnswer(std::string_view answer, StartupOverrides& out) {
   else if (answer == "decline")
     out.consentAnswer = sdk::ConsentAnswer::DoNotConsent;
   else
-    return "--consent wants accept or decline, not " + Quoted(answer);
+    return "--consent wants accept or decline, not " + QuotedRule(answer);
   return {};
 }
 

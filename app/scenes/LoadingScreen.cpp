@@ -26,15 +26,15 @@ namespace {
 using engine::Node;
 namespace ui = engine::ui;
 
-constexpr engine::Color kSky{0.08f, 0.09f, 0.20f, 1};
-constexpr engine::Color kTitleColor{1.0f, 0.84f, 0.25f, 1};
-constexpr engine::Color kLabelColor{0.80f, 0.90f, 1.0f, 1};
+constexpr engine::Color kLoadingSky{0.08f, 0.09f, 0.20f, 1};
+constexpr engine::Color kLoadingTitleColor{1.0f, 0.84f, 0.25f, 1};
+constexpr engine::Color kLoadingLabelColor{0.80f, 0.90f, 1.0f, 1};
 // As the HUD's power bar: the fill sits inside the frame's border.
-constexpr engine::Vector2 kFillInset{-16, -16};
-constexpr int kBackgroundSortingOrder = -100;
+constexpr engine::Vector2 kLoadingFillInset{-16, -16};
+constexpr int kLoadingBackgroundOrder = -100;
 
-ui::Label* MakeLabel(Node* parent, const char* name, const WidgetContent& w, const std::string& text,
-                     engine::Color color) {
+ui::Label* MakeLoadingLabel(Node* parent, const char* name, const WidgetContent& w, const std::string& text,
+                            engine::Color color) {
   Node* node = Node::Create(name, parent);
   node->AddComponent<ui::Rect>(w.anchor, w.position, w.size);
   auto* label = node->AddComponent<ui::Label>(text);
@@ -44,7 +44,7 @@ ui::Label* MakeLabel(Node* parent, const char* name, const WidgetContent& w, con
   return label;
 }
 
-void BuildAudio(const SceneContent& scene) {
+void BuildAudioService(const SceneContent& scene) {
   // A root, so the audio service survives the scene loads.
   Node* audioNode = Node::Create(names::kAudio);
   auto* music = audioNode->AddComponent<engine::AudioSource>();
@@ -76,7 +76,7 @@ void BuildPersistentServices(const SceneContent& scene, bool launch) {
   if (launch && !FirebaseManager::Exists()) Node::Create(names::kFirebaseManager)->AddComponent<FirebaseManager>();
   if (!Orvane::Google::NativeAds::OrvaneNativeAdsManager::Instance)
     Node::Create(names::kNativeAdsManager)->AddComponent<Orvane::Google::NativeAds::OrvaneNativeAdsManager>();
-  if (!AudioManager::Instance) BuildAudio(scene);
+  if (!AudioManager::Instance) BuildAudioService(scene);
 }
 
 void BuildLoadingScene(const LoadingContent& loading, const SceneContent& scene) {
@@ -90,27 +90,27 @@ void BuildLoadingScene(const LoadingContent& loading, const SceneContent& scene)
   cameraNode->SetTag("MainCamera");
   auto* camera = cameraNode->AddComponent<engine::Camera>();
   camera->orthographicSize = scene.cameraSize;
-  camera->backgroundColor = kSky;
+  camera->backgroundColor = kLoadingSky;
   Node* background = Node::Create(names::kBackground);
   auto* renderer = background->AddComponent<engine::SpriteRenderer>(
       LoadArt(scene.backgroundNormal, scene.backgroundSize, scene.backgroundPixelsPerUnit));
-  renderer->sortingOrder = kBackgroundSortingOrder;
+  renderer->sortingOrder = kLoadingBackgroundOrder;
 
   Node* canvas = Node::Create(names::kLoadingCanvas);
   canvas->AddComponent<ui::Canvas>();
   canvas->AddComponent<ui::CanvasScaler>()->referenceResolution = loading.referenceResolution;
-  MakeLabel(canvas, names::kLoadingTitle, loading.title, loading.titleText, kTitleColor);
+  MakeLoadingLabel(canvas, names::kLoadingTitle, loading.title, loading.titleText, kLoadingTitleColor);
   Node* bar = Node::Create(names::kLoadingBar, canvas);
   bar->AddComponent<ui::Rect>(loading.bar.anchor, loading.bar.position, loading.bar.size);
   bar->AddComponent<ui::Image>(engine::Sprite::Load(scene.hud.barFrame))->raycastTarget = false;
   Node* fillNode = Node::Create(names::kLoadingFill, bar);
   auto* fillRect = fillNode->AddComponent<ui::Rect>();
   fillRect->Stretch();
-  fillRect->sizeDelta = kFillInset;
+  fillRect->sizeDelta = kLoadingFillInset;
   auto* fill = fillNode->AddComponent<ui::Image>(engine::Sprite::Load(scene.hud.barFill));
   fill->raycastTarget = false;
   fill->SetFillAmount(0);  // empty until the background load starts
-  MakeLabel(canvas, names::kLoadingLabel, loading.label, loading.labelText, kLabelColor);
+  MakeLoadingLabel(canvas, names::kLoadingLabel, loading.label, loading.labelText, kLoadingLabelColor);
 
   auto* driver = Node::Create(names::kLoadingScene)->AddComponent<LoadingScene>();
   driver->timeLoading = loading.timeLoading;

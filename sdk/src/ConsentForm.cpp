@@ -8,28 +8,28 @@
 
 namespace sdk {
 namespace {
-constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.62f};
-constexpr engine::Color kCard{0.97f, 0.97f, 0.98f, 1.0f};
-constexpr engine::Color kTitleColor{0.10f, 0.11f, 0.15f, 1.0f};
-constexpr engine::Color kBodyColor{0.22f, 0.24f, 0.30f, 1.0f};
-constexpr engine::Color kPrimary{0.10f, 0.45f, 0.91f, 1.0f};
-constexpr engine::Color kPrimaryText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr engine::Color kSecondary{0.88f, 0.90f, 0.94f, 1.0f};
-constexpr engine::Color kSecondaryText{0.10f, 0.30f, 0.75f, 1.0f};
-constexpr const char* kSource = "SdkConsentForm";
+constexpr engine::Color kFormShade{0.0f, 0.0f, 0.0f, 0.62f};
+constexpr engine::Color kFormCard{0.97f, 0.97f, 0.98f, 1.0f};
+constexpr engine::Color kFormTitleColor{0.10f, 0.11f, 0.15f, 1.0f};
+constexpr engine::Color kFormBodyColor{0.22f, 0.24f, 0.30f, 1.0f};
+constexpr engine::Color kFormPrimary{0.10f, 0.45f, 0.91f, 1.0f};
+constexpr engine::Color kFormPrimaryText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color kFormSecondary{0.88f, 0.90f, 0.94f, 1.0f};
+constexpr engine::Color kFormSecondaryText{0.10f, 0.30f, 0.75f, 1.0f};
+constexpr const char* kFormSource = "SdkConsentForm";
 
-void AddRect(engine::DrawList& list, engine::Vector2 center, engine::Vector2 size, engine::Color color) {
+void AddFormRect(engine::DrawList& list, engine::Vector2 center, engine::Vector2 size, engine::Color color) {
   engine::DrawCommand& c = list.Emplace();
   c.kind = engine::DrawKind::Rect;
   c.space = engine::DrawSpace::Canvas;
   c.center = center;
   c.size = size;
   c.color = color;
-  c.source.assign(kSource);
+  c.source.assign(kFormSource);
 }
 
-void AddText(engine::DrawList& list, engine::Vector2 center, float width, float fontSize, const char* text,
-             engine::Color color, engine::TextAlign align = engine::TextAlign::Center) {
+void AddFormText(engine::DrawList& list, engine::Vector2 center, float width, float fontSize, const char* text,
+                 engine::Color color, engine::TextAlign align = engine::TextAlign::Center) {
   engine::DrawCommand& c = list.Emplace();
   c.kind = engine::DrawKind::Text;
   c.space = engine::DrawSpace::Canvas;
@@ -39,7 +39,7 @@ void AddText(engine::DrawList& list, engine::Vector2 center, float width, float 
   c.color = color;
   c.align = align;
   c.text.assign(text);
-  c.source.assign(kSource);
+  c.source.assign(kFormSource);
 }
 }  // namespace
 
@@ -112,19 +112,19 @@ void ConsentForm::AddCommands(engine::DrawList& list) {
   const float h = static_cast<float>(engine::Screen::Height());
   const float u = Unit();
   const engine::Vector2 mid{w * 0.5f, h * 0.5f};
-  AddRect(list, mid, {w, h}, kShade);
-  AddRect(list, {mid.x, mid.y - u * 0.02f}, {u * 0.90f, u * 1.16f}, kCard);
-  AddText(list, {mid.x, mid.y + u * 0.45f}, u * 0.80f, u * 0.075f, kTitle, kTitleColor);
+  AddFormRect(list, mid, {w, h}, kFormShade);
+  AddFormRect(list, {mid.x, mid.y - u * 0.02f}, {u * 0.90f, u * 1.16f}, kFormCard);
+  AddFormText(list, {mid.x, mid.y + u * 0.45f}, u * 0.80f, u * 0.075f, kTitle, kFormTitleColor);
   const float left = mid.x - u * 0.38f;
   for (std::size_t i = 0; i < kBody.size(); ++i) {
     const float y = mid.y + u * (0.31f - 0.075f * static_cast<float>(i));
-    AddText(list, {left + u * 0.38f, y}, u * 0.76f, u * 0.036f, kBody[i], kBodyColor, engine::TextAlign::Left);
+    AddFormText(list, {left + u * 0.38f, y}, u * 0.76f, u * 0.036f, kBody[i], kFormBodyColor, engine::TextAlign::Left);
   }
   const engine::Vector2 size = ButtonSize();
-  AddRect(list, ConsentButtonCenter(), size, kPrimary);
-  AddText(list, ConsentButtonCenter(), size.x, u * 0.05f, kConsentLabel, kPrimaryText);
-  AddRect(list, DoNotConsentButtonCenter(), size, kSecondary);
-  AddText(list, DoNotConsentButtonCenter(), size.x, u * 0.05f, kDoNotConsentLabel, kSecondaryText);
+  AddFormRect(list, ConsentButtonCenter(), size, kFormPrimary);
+  AddFormText(list, ConsentButtonCenter(), size.x, u * 0.05f, kConsentLabel, kFormPrimaryText);
+  AddFormRect(list, DoNotConsentButtonCenter(), size, kFormSecondary);
+  AddFormText(list, DoNotConsentButtonCenter(), size.x, u * 0.05f, kDoNotConsentLabel, kFormSecondaryText);
 }
 
 }  // namespace sdk

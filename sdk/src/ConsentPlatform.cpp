@@ -11,11 +11,11 @@
 
 namespace sdk {
 namespace {
-constexpr const char* kClient = "consent";
+constexpr const char* kConsentClient = "consent";
 constexpr const char* kConsentText = "consent";
 constexpr const char* kDoNotConsentText = "do-not-consent";
 
-const char* GeographyName(DebugGeography g) {
+const char* DebugGeographyName(DebugGeography g) {
   switch (g) {
     case DebugGeography::Disabled:
       return "disabled";
@@ -66,7 +66,7 @@ void ConsentPlatform::SetStorage(std::unique_ptr<engine::PrefsBackend> storage) 
 }
 
 void ConsentPlatform::Reset() {
-  CallRecorder::Current().Record(kClient, "Reset");
+  CallRecorder::Current().Record(kConsentClient, "Reset");
   answer_.reset();
   status_ = ConsentStatus::Unknown;
   Store();
@@ -84,9 +84,9 @@ bool ConsentPlatform::InEea(const ConsentRequestParameters& parameters) const {
 void ConsentPlatform::Update(const ConsentRequestParameters& parameters, FormErrorCallback done) {
   std::string args = "debug=none";
   if (parameters.debugSettings)
-    args = std::string("debug=") + GeographyName(parameters.debugSettings->debugGeography) +
+    args = std::string("debug=") + DebugGeographyName(parameters.debugSettings->debugGeography) +
            " testDevices=" + std::to_string(parameters.debugSettings->testDeviceHashedIds.size());
-  CallRecorder::Current().Record(kClient, "Update", args);
+  CallRecorder::Current().Record(kConsentClient, "Update", args);
   lastParameters_ = parameters;
   const bool eea = InEea(parameters);
   CallbackQueue::Current().Post(settings_.updateSeconds, [this, eea, done = std::move(done)] {
@@ -106,7 +106,7 @@ void ConsentPlatform::Update(const ConsentRequestParameters& parameters, FormErr
 }
 
 void ConsentPlatform::LoadAndShowConsentFormIfRequired(FormErrorCallback done) {
-  CallRecorder::Current().Record(kClient, "LoadAndShowConsentFormIfRequired");
+  CallRecorder::Current().Record(kConsentClient, "LoadAndShowConsentFormIfRequired");
   if (status_ != ConsentStatus::Required || formShowing_) {
     CallbackQueue::Current().Post(0, [done = std::move(done)] {
       if (done) done(std::nullopt);
@@ -133,7 +133,7 @@ void ConsentPlatform::LoadAndShowConsentFormIfRequired(FormErrorCallback done) {
 
 void ConsentPlatform::Answer(ConsentAnswer answer) {
   if (!formShowing_) return;
-  CallRecorder::Current().Record(kClient, "Answer", ConsentAnswerName(answer));
+  CallRecorder::Current().Record(kConsentClient, "Answer", ConsentAnswerName(answer));
   formShowing_ = false;
   ++formGeneration_;
   answer_ = answer;

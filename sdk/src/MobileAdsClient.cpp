@@ -10,10 +10,10 @@
 
 namespace sdk {
 namespace {
-constexpr const char* kClient = "mobileAds";
-constexpr const char* kSection = "mobileAds";
+constexpr const char* kMobileAdsClient = "mobileAds";
+constexpr const char* kMobileAdsSection = "mobileAds";
 
-const char* FormatName(MobileAdFormat format) {
+const char* MobileAdFormatName(MobileAdFormat format) {
   return format == MobileAdFormat::AppOpen ? "App open" : "Interstitial";
 }
 }  // namespace
@@ -27,14 +27,14 @@ MobileAd::MobileAd(MobileAdsClient& client, MobileAdFormat format, std::string a
     : client_(client), format_(format), adUnitId_(std::move(adUnitId)), info_(std::move(info)), id_(id) {}
 
 void MobileAd::Show() {
-  CallRecorder::Current().Record(kClient, "Show", FormatName(format_));
+  CallRecorder::Current().Record(kMobileAdsClient, "Show", MobileAdFormatName(format_));
   if (!CanShowAd()) return;
   client_.Show(*this);
 }
 
 void MobileAd::Destroy() {
   if (destroyed_) return;
-  CallRecorder::Current().Record(kClient, "Destroy", FormatName(format_));
+  CallRecorder::Current().Record(kMobileAdsClient, "Destroy", MobileAdFormatName(format_));
   destroyed_ = true;
   OnAdPaid.Clear();
   OnAdFullScreenContentOpened.Clear();
@@ -47,7 +47,7 @@ void MobileAd::Destroy() {
 MobileAdsClient& MobileAdsClient::Current() { return engine::Engine::Current().System<MobileAdsClient>(); }
 
 void MobileAdsClient::Initialize(std::function<void()> done) {
-  CallRecorder::Current().Record(kClient, "Initialize");
+  CallRecorder::Current().Record(kMobileAdsClient, "Initialize");
   if (initialized_) {
     CallbackQueue::Current().Post(0, [done = std::move(done)] {
       if (done) done();
@@ -76,20 +76,20 @@ void MobileAdsClient::AppPause(bool paused) {
 }
 
 void MobileAdsClient::LoadAppOpenAd(const std::string& adUnitId, AdRequest, MobileAdLoadCallback done) {
-  CallRecorder::Current().Record(kClient, "LoadAppOpenAd", "unit=" + adUnitId);
+  CallRecorder::Current().Record(kMobileAdsClient, "LoadAppOpenAd", "unit=" + adUnitId);
   ++counts_.appOpenRequests;
   Load(MobileAdFormat::AppOpen, adUnitId, std::move(done));
 }
 
 void MobileAdsClient::LoadInterstitialAd(const std::string& adUnitId, AdRequest, MobileAdLoadCallback done) {
-  CallRecorder::Current().Record(kClient, "LoadInterstitialAd", "unit=" + adUnitId);
+  CallRecorder::Current().Record(kMobileAdsClient, "LoadInterstitialAd", "unit=" + adUnitId);
   ++counts_.interstitialRequests;
   Load(MobileAdFormat::Interstitial, adUnitId, std::move(done));
 }
 
 void MobileAdsClient::Load(MobileAdFormat format, const std::string& adUnitId, MobileAdLoadCallback done) {
   const MobileAdFormatSimulation& sim = SettingsOf(format);
-  const bool filled = initialized_ && Simulation::Current().Chance(kSection, sim.fill);
+  const bool filled = initialized_ && Simulation::Current().Chance(kMobileAdsSection, sim.fill);
   CallbackQueue::Current().Post(sim.latencySeconds, [this, format, filled, adUnitId, done = std::move(done)] {
     const bool appOpen = format == MobileAdFormat::AppOpen;
     if (!filled) {
@@ -128,9 +128,9 @@ void MobileAdsClient::Show(MobileAd& ad) {
   const MobileAdFormatSimulation& sim = SettingsOf(ad.format_);
   const bool appOpen = ad.format_ == MobileAdFormat::AppOpen;
   const std::uint64_t id = ad.id_;
-  const bool fails = Simulation::Current().Chance(kSection, sim.showFailRate);
+  const bool fails = Simulation::Current().Chance(kMobileAdsSection, sim.showFailRate);
   FullScreenAd card;
-  card.format = FormatName(ad.format_);
+  card.format = MobileAdFormatName(ad.format_);
   card.network = settings_.network;
   card.closeAfterSeconds = static_cast<float>(sim.closeAfterSeconds);
   const std::int64_t micros = sim.revenueMicros;
@@ -157,7 +157,7 @@ void MobileAdsClient::Show(MobileAd& ad) {
   }
   if (appOpen) ++counts_.appOpenShown;
   showing_ = Find(id);
-  if (clickByRule_ && Simulation::Current().Chance(kSection, sim.clickRate))
+  if (clickByRule_ && Simulation::Current().Chance(kMobileAdsSection, sim.clickRate))
     CallbackQueue::Current().Post(sim.closeAfterSeconds * 0.5, [this, id] {
       if (showing_ && showing_->id_ == id) ClickShowing();
     });

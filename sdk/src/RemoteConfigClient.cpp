@@ -9,9 +9,9 @@
 
 namespace sdk {
 namespace {
-constexpr const char* kClient = "remoteConfig";
+constexpr const char* kRemoteConfigClient = "remoteConfig";
 
-double Now() { return engine::Engine::Current().Time().unscaledTime; }
+double RemoteConfigNow() { return engine::Engine::Current().Time().unscaledTime; }
 }  // namespace
 
 const char* DependencyStatusName(DependencyStatus status) {
@@ -57,7 +57,7 @@ void RemoteConfigClient::SetStorage(std::unique_ptr<engine::PrefsBackend> storag
 }
 
 void RemoteConfigClient::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
-  CallRecorder::Current().Record(kClient, "CheckAndFixDependenciesAsync");
+  CallRecorder::Current().Record(kRemoteConfigClient, "CheckAndFixDependenciesAsync");
   const DependencyStatus status =
       settings_.dependenciesAvailable ? DependencyStatus::Available : DependencyStatus::UnavailableOther;
   CallbackQueue::Current().Post(settings_.dependencySeconds, [done = std::move(done), status] {
@@ -66,8 +66,9 @@ void RemoteConfigClient::CheckAndFixDependenciesAsync(std::function<void(Depende
 }
 
 void RemoteConfigClient::FetchAsync(double cacheExpirationSeconds, std::function<void()> done) {
-  CallRecorder::Current().Record(kClient, "FetchAsync", "cacheExpiration=" + std::to_string(cacheExpirationSeconds));
-  if (hasFetched_ && Now() - lastFetchAt_ < cacheExpirationSeconds) {
+  CallRecorder::Current().Record(kRemoteConfigClient, "FetchAsync",
+                                 "cacheExpiration=" + std::to_string(cacheExpirationSeconds));
+  if (hasFetched_ && RemoteConfigNow() - lastFetchAt_ < cacheExpirationSeconds) {
     // A young enough result comes from the cache without asking the server.
     lastFetch_ = LastFetchStatus::Success;
     CallbackQueue::Current().Post(0, [done = std::move(done)] {
@@ -84,14 +85,14 @@ void RemoteConfigClient::FetchAsync(double cacheExpirationSeconds, std::function
       lastFetch_ = LastFetchStatus::Success;
       fetched_ = {settings_.serverValues.begin(), settings_.serverValues.end()};
       hasFetched_ = true;
-      lastFetchAt_ = Now();
+      lastFetchAt_ = RemoteConfigNow();
     }
     if (done) done();
   });
 }
 
 void RemoteConfigClient::ActivateAsync(std::function<void(bool)> done) {
-  CallRecorder::Current().Record(kClient, "ActivateAsync");
+  CallRecorder::Current().Record(kRemoteConfigClient, "ActivateAsync");
   CallbackQueue::Current().Post(settings_.activateSeconds, [this, done = std::move(done)] {
     bool changed = false;
     if (hasFetched_ && fetched_ != active_) {
@@ -113,7 +114,7 @@ ConfigValue RemoteConfigClient::GetValue(std::string_view key) const {
 }
 
 void RemoteConfigClient::SetDefaults(const std::map<std::string, std::string>& defaults) {
-  CallRecorder::Current().Record(kClient, "SetDefaults", std::to_string(defaults.size()) + " keys");
+  CallRecorder::Current().Record(kRemoteConfigClient, "SetDefaults", std::to_string(defaults.size()) + " keys");
   defaults_ = {defaults.begin(), defaults.end()};
 }
 

@@ -78,13 +78,13 @@ TEST(MobileAdsClientTest, RequestsBeforeInitialisationFail) {
   EXPECT_EQ(error->code, 0);
 }
 
-class TempFolder {
+class StartupTempFolder {
  public:
-  TempFolder() {
+  StartupTempFolder() {
     std::string pattern = (fs::temp_directory_path() / "tapgame-startup-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
-  ~TempFolder() {
+  ~StartupTempFolder() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
@@ -95,7 +95,7 @@ class TempFolder {
 };
 
 TEST(RemoteConfigClientTest, ActivatedValuesReachTheDataFolderAndADamagedFileFallsBackToTheLastGoodCopy) {
-  TempFolder folder;
+  StartupTempFolder folder;
   sdk::RemoteConfigSimulation sim;
   sim.serverValues = {{"camp_time_inter", "45"}};
   for (const char* second : {"50", "60"}) {

@@ -13,7 +13,7 @@
 #include "services/Managers/TrackingRevenueConnector.h"
 
 namespace {
-constexpr const char* kRetryCall = "LoadAppOpenAds";
+constexpr const char* kAppOpenRetryCall = "LoadAppOpenAds";
 }  // namespace
 
 float AdmobAdsManager::RetryDelaySeconds(int failures) {
@@ -57,7 +57,7 @@ void AdmobAdsManager::DropAppOpenAd() {
 
 void AdmobAdsManager::LoadAppOpenAds(const std::string& appOpenAdsID) {
   // A request made now replaces a retry that was waiting.
-  CancelInvoke(kRetryCall);
+  CancelInvoke(kAppOpenRetryCall);
   DropAppOpenAd();
   engine::Log::Info("Loading the app open ad.");
   engine::Ref<AdmobAdsManager> self(this);
@@ -74,7 +74,7 @@ void AdmobAdsManager::LoadAppOpenAds(const std::string& appOpenAdsID) {
                              (error ? error->ToString() : std::string("no ad")));
           // Asked again after a growing pause, so one failure does not end app-open ads for the launch.
           ++m.retryAttemptAppOpen;
-          m.Invoke(kRetryCall, RetryDelaySeconds(m.retryAttemptAppOpen),
+          m.Invoke(kAppOpenRetryCall, RetryDelaySeconds(m.retryAttemptAppOpen),
                    [&m, appOpenAdsID] { m.LoadAppOpenAds(appOpenAdsID); });
           return;
         }

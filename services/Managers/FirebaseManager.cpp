@@ -15,21 +15,21 @@
 
 namespace {
 
-std::string Lower(std::string_view text) {
+std::string LowerRemoteText(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsRemoteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
 std::optional<std::int32_t> FirebaseManager::ToInt(std::string_view text) {
   // Invariant decimal text: surrounding white space and one leading '+' are allowed, as the platform's parser does.
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  while (!text.empty() && IsRemoteSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsRemoteSpace(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   double value = 0;
@@ -44,7 +44,7 @@ std::optional<std::int32_t> FirebaseManager::ToInt(std::string_view text) {
 }
 
 std::optional<bool> FirebaseManager::ToBool(std::string_view text) {
-  const std::string t = Lower(text);
+  const std::string t = LowerRemoteText(text);
   if (t == "1" || t == "true" || t == "t" || t == "yes" || t == "y" || t == "on") return true;
   if (t == "0" || t == "false" || t == "f" || t == "no" || t == "n" || t == "off" || t.empty()) return false;
   return std::nullopt;

@@ -15,7 +15,7 @@
 
 namespace {
 
-sdk::MobileAdsSimulation Sim(double appOpenFill = 1.0, double interFill = 1.0) {
+sdk::MobileAdsSimulation AdmobSim(double appOpenFill = 1.0, double interFill = 1.0) {
   sdk::MobileAdsSimulation s;
   s.initSeconds = 0.2;
   s.appOpen = {.fill = appOpenFill, .latencySeconds = 1.0, .revenueMicros = 2'500'000, .closeAfterSeconds = 2};
@@ -24,7 +24,7 @@ sdk::MobileAdsSimulation Sim(double appOpenFill = 1.0, double interFill = 1.0) {
 }
 
 struct AdmobWorld {
-  explicit AdmobWorld(sdk::MobileAdsSimulation sim = Sim()) {
+  explicit AdmobWorld(sdk::MobileAdsSimulation sim = AdmobSim()) {
     sdk::MobileAdsClient::Current().Configure(sim);
     sdk::FullScreenOverlay::Current().SetAutoClose(false);
     manager = engine::Node::Create("AdmobAdsManager")->AddComponent<AdmobAdsManager>();
@@ -123,7 +123,7 @@ TEST(AdmobAdsManagerTest, NoAppOpenAdWhileARewardedAdHoldsTheScreenOrJustAfter) 
 }
 
 TEST(AdmobAdsManagerTest, AFailedAppOpenLoadIsAskedAgainWithAGrowingPauseResetBySuccess) {
-  AdmobWorld a(Sim(0.0));
+  AdmobWorld a(AdmobSim(0.0));
   double now = 0;
   auto advanceTo = [&](double t) {
     a.w.Advance(t - now);
@@ -144,14 +144,14 @@ TEST(AdmobAdsManagerTest, AFailedAppOpenLoadIsAskedAgainWithAGrowingPauseResetBy
     advanceTo(request + 0.5);
     EXPECT_EQ(a.Requests(), ++expected) << pause;
   }
-  sdk::MobileAdsClient::Current().Configure(Sim(1.0));
+  sdk::MobileAdsClient::Current().Configure(AdmobSim(1.0));
   advanceTo(request + 1.0 + 64 + 1.5);
   EXPECT_TRUE(a.manager->HasAppOpenAd());
   EXPECT_EQ(a.manager->retryAttemptAppOpen, 0);
 }
 
 TEST(AdmobAdsManagerTest, AFailedInterstitialLoadIsAskedAgainAtOnce) {
-  AdmobWorld a(Sim(1.0, 0.0));
+  AdmobWorld a(AdmobSim(1.0, 0.0));
   a.w.Advance(5.3);  // requests at about 0.2, 1.2, 2.2, 3.2, 4.2, 5.2 s
   EXPECT_EQ(sdk::MobileAdsClient::Current().GetCounts().interstitialRequests, 6);
   EXPECT_TRUE(a.manager->isLoading_Inter);

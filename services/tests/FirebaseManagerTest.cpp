@@ -13,7 +13,7 @@
 
 namespace {
 
-using Values = std::map<std::string, std::string>;
+using RemoteValues = std::map<std::string, std::string>;
 
 TEST(RemoteValueTest, IntegersAreDecimalNumbersTruncatedTowardZero) {
   const std::pair<const char*, std::optional<int>> cases[] = {
@@ -60,7 +60,7 @@ TEST(RemoteValueTest, BooleansFollowTheTwoPatternsInAnyCase) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(FirebaseManager::ToBool(text), expected) << '"' << text << '"';
 }
 
-sdk::RemoteConfigSimulation Server(Values values = {}, bool fetchFails = false, bool dependencies = true) {
+sdk::RemoteConfigSimulation RemoteServer(RemoteValues values = {}, bool fetchFails = false, bool dependencies = true) {
   sdk::RemoteConfigSimulation s;
   s.serverValues = std::move(values);
   s.fetchFails = fetchFails;
@@ -68,8 +68,8 @@ sdk::RemoteConfigSimulation Server(Values values = {}, bool fetchFails = false, 
   return s;
 }
 
-struct Launch {
-  explicit Launch(testworld::TestWorld& w, sdk::RemoteConfigSimulation sim = {}, engine::PrefMap stored = {})
+struct RemoteLaunch {
+  explicit RemoteLaunch(testworld::TestWorld& w, sdk::RemoteConfigSimulation sim = {}, engine::PrefMap stored = {})
       : world(w) {
     RemoteConfig::ResetToDefaults();
     auto& client = sdk::RemoteConfigClient::Current();
@@ -84,7 +84,7 @@ struct Launch {
   FirebaseManager* manager = nullptr;
 };
 
-engine::PrefMap Stored(const Values& values) {
+engine::PrefMap StoredRemote(const RemoteValues& values) {
   engine::PrefMap m;
   for (const auto& [k, v] : values) m.emplace(k, v);
   return m;
@@ -92,7 +92,7 @@ engine::PrefMap Stored(const Values& values) {
 
 TEST(FirebaseManagerTest, TheOncePerLaunchFlagsAreResetAtStartEvenWhenTheServicesFail) {
   testworld::TestWorld w;
-  Launch launch(w, Server({}, false, false));
+  RemoteLaunch launch(w, RemoteServer({}, false, false));
   RemoteConfig::openGame = false;
   RemoteConfig::showPopupReward = true;
   w.Step();
@@ -106,14 +106,14 @@ TEST(FirebaseManagerTest, TheOncePerLaunchFlagsAreResetAtStartEvenWhenTheService
 }
 
 TEST(FirebaseManagerTest, AFirstLaunchKeepsTheDefaultsAndTheNextLaunchReadsWhatWasActivated) {
-  const Values server = {{"camp_time_inter", "45"},           {"time_auto_inter", "120"},
-                         {"enable_banner_or_native", "yes"},  {"enable_inter_or_appopen", "off"},
-                         {"enable_banner_admob_or_max", "0"}, {"enable_mrec_or_native", "false"},
-                         {"camp_time_inter_reward", "90"}};
+  const RemoteValues server = {{"camp_time_inter", "45"},           {"time_auto_inter", "120"},
+                               {"enable_banner_or_native", "yes"},  {"enable_inter_or_appopen", "off"},
+                               {"enable_banner_admob_or_max", "0"}, {"enable_mrec_or_native", "false"},
+                               {"camp_time_inter_reward", "90"}};
   engine::PrefMap kept;
   {
     testworld::TestWorld w;
-    Launch launch(w, Server(server));
+    RemoteLaunch launch(w, RemoteServer(server));
     int completions = 0;
     launch.manager->OnFetchRemoteComplete = [&] { ++completions; };
     w.Advance(3);
@@ -128,7 +128,7 @@ TEST(FirebaseManagerTest, AFirstLaunchKeepsTheDefaultsAndTheNextLaunchReadsWhatW
     kept = launch.storage->Stored();
   }
   testworld::TestWorld w;
-  Launch launch(w, Server({}, true), kept);
+  RemoteLaunch launch(w, RemoteServer({}, true), kept);
   w.Advance(3);
   EXPECT_EQ(RemoteConfig::camp_time_inter, 45);
   EXPECT_EQ(RemoteConfig::time_auto_inter, 120);
@@ -144,13 +144,13 @@ TEST(FirebaseManagerTest, AFirstLaunchKeepsTheDefaultsAndTheNextLaunchReadsWhatW
 
 TEST(FirebaseManagerTest, AValueThatCannotBeReadSkipsOnlyItsOwnKey) {
   testworld::TestWorld w;
-  Launch launch(w, {},
-                Stored({{"camp_time_inter", "45.9"},
-                        {"time_auto_inter", "soon"},
-                        {"enable_banner_or_native", "maybe"},
-                        {"enable_inter_or_appopen", "off"},
-                        {"enable_banner_admob_or_max", ""},
-                        {"camp_time_inter_reward", "-2.5"}}));
+  RemoteLaunch launch(w, {},
+                      StoredRemote({{"camp_time_inter", "45.9"},
+                                    {"time_auto_inter", "soon"},
+                                    {"enable_banner_or_native", "maybe"},
+                                    {"enable_inter_or_appopen", "off"},
+                                    {"enable_banner_admob_or_max", ""},
+                                    {"camp_time_inter_reward", "-2.5"}}));
   w.Advance(3);
   EXPECT_EQ(RemoteConfig::camp_time_inter, 45);
   EXPECT_EQ(RemoteConfig::time_auto_inter, 100);
@@ -169,9 +169,9 @@ TEST(FirebaseManagerTest, AValueThatCannotBeReadSkipsOnlyItsOwnKey) {
 
 TEST(FirebaseManagerTest, AStoredValueOfTheWrongKindIsLeftOutWithOneWarning) {
   testworld::TestWorld w;
-  engine::PrefMap stored = Stored({{"camp_time_inter", "50"}});
+  engine::PrefMap stored = StoredRemote({{"camp_time_inter", "50"}});
   stored.emplace("time_auto_inter", std::int32_t{7});
-  Launch launch(w, Server({}, true), stored);
+  RemoteLaunch launch(w, RemoteServer({}, true), stored);
   EXPECT_EQ(w.Log().Count("'time_auto_inter' is not text"), 1);
   w.Advance(3);
   EXPECT_EQ(RemoteConfig::camp_time_inter, 50);

@@ -17,7 +17,7 @@ namespace {
 using sdk::ConsentAnswer;
 using sdk::ConsentPlatform;
 
-sdk::ConsentSimulation Region(bool eea, bool updateError = false, bool formError = false) {
+sdk::ConsentSimulation ConsentRegion(bool eea, bool updateError = false, bool formError = false) {
   sdk::ConsentSimulation s;
   s.eea = eea;
   s.updateError = updateError;
@@ -48,7 +48,7 @@ struct ConsentLaunch {
 
 TEST(UMPManagerTest, OutsideTheEeaNoFormShowsAndTheCheckReportsThePlatformsAnswer) {
   testworld::TestWorld w;
-  ConsentLaunch launch(w, Region(false));
+  ConsentLaunch launch(w, ConsentRegion(false));
   UMPManager* m = launch.Place();
   w.Advance(0.45);
   EXPECT_EQ(sdk::CallRecorder::Current().Count("consent", "Update"), 0);  // not before 0.5 s
@@ -65,7 +65,7 @@ TEST(UMPManagerTest, TheFormAsksInTheEeaOnceAndTheAnswerIsKeptForTheNextLaunch) 
   engine::PrefMap kept;
   {
     testworld::TestWorld w;
-    ConsentLaunch launch(w, Region(true));
+    ConsentLaunch launch(w, ConsentRegion(true));
     UMPManager* m = launch.Place();
     w.Advance(2);
     ASSERT_TRUE(ConsentPlatform::Current().FormShowing());
@@ -81,7 +81,7 @@ TEST(UMPManagerTest, TheFormAsksInTheEeaOnceAndTheAnswerIsKeptForTheNextLaunch) 
     kept = launch.storage->Stored();
   }
   testworld::TestWorld w;
-  ConsentLaunch launch(w, Region(true), kept);
+  ConsentLaunch launch(w, ConsentRegion(true), kept);
   EXPECT_EQ(ConsentPlatform::Current().StoredAnswer(), ConsentAnswer::DoNotConsent);
   UMPManager* m = launch.Place();
   w.Advance(3);
@@ -99,7 +99,7 @@ TEST(UMPManagerTest, TestModeClearsTheAnswerAndClaimsTheEeaForListedDevices) {
   const Case cases[] = {{{device}, true}, {{}, false}, {{"ANOTHER-DEVICE"}, false}};
   for (const auto& c : cases) {
     testworld::TestWorld w;
-    ConsentLaunch launch(w, Region(false), {{ConsentPlatform::kAnswerKey, std::string("consent")}});
+    ConsentLaunch launch(w, ConsentRegion(false), {{ConsentPlatform::kAnswerKey, std::string("consent")}});
     launch.Place(true, c.devices);
     w.Advance(2);
     EXPECT_EQ(sdk::CallRecorder::Current().Names("consent").at(0), "Reset");
@@ -120,9 +120,9 @@ TEST(UMPManagerTest, AnUpdateOrFormErrorReportsWhatThePlatformSaysNotYes) {
     bool expected;
   };
   const Case cases[] = {
-      {"update error, never answered", Region(true, true), false, false},
-      {"update error, answered before", Region(true, true), true, true},
-      {"form error, never answered", Region(true, false, true), false, false},
+      {"update error, never answered", ConsentRegion(true, true), false, false},
+      {"update error, answered before", ConsentRegion(true, true), true, true},
+      {"form error, never answered", ConsentRegion(true, false, true), false, false},
   };
   for (const auto& c : cases) {
     testworld::TestWorld w;
@@ -139,7 +139,7 @@ TEST(UMPManagerTest, AnUpdateOrFormErrorReportsWhatThePlatformSaysNotYes) {
 
 TEST(UMPManagerTest, AnAnswerAfterTheManagerIsGoneIsStillKept) {
   testworld::TestWorld w;
-  ConsentLaunch launch(w, Region(true));
+  ConsentLaunch launch(w, ConsentRegion(true));
   launch.Place();
   w.Advance(2);
   ASSERT_TRUE(ConsentPlatform::Current().FormShowing());
@@ -153,7 +153,7 @@ TEST(UMPManagerTest, AnAnswerAfterTheManagerIsGoneIsStillKept) {
 
 TEST(UMPManagerTest, AnUnreadableStoredAnswerAsksAgainWithOneWarning) {
   testworld::TestWorld w;
-  ConsentLaunch launch(w, Region(true), {{ConsentPlatform::kAnswerKey, std::string("perhaps")}});
+  ConsentLaunch launch(w, ConsentRegion(true), {{ConsentPlatform::kAnswerKey, std::string("perhaps")}});
   EXPECT_EQ(w.Log().Texts(engine::LogLevel::Warning).size(), 1u);
   launch.Place();
   w.Advance(2);
@@ -163,7 +163,7 @@ TEST(UMPManagerTest, AnUnreadableStoredAnswerAsksAgainWithOneWarning) {
 TEST(ConsentFormTest, AFingerOnAnAnswerAnswersAndNothingReachesTheGameUnderIt) {
   testworld::TestWorld w;
   engine::Screen::SetSize(1080, 1920);
-  ConsentLaunch launch(w, Region(true));
+  ConsentLaunch launch(w, ConsentRegion(true));
   launch.Place();
   w.Advance(2);
   auto& form = sdk::ConsentForm::Current();

@@ -62,7 +62,7 @@ after(async () => {
 // A page in a fresh phone profile (its own storage), with its console warnings kept.
 async function open(options = {}) {
   const context = await browser.newContext({ ...PHONE, ...(options.context || {}) });
-  if (options.init) await context.addInitScript(options.init);
+  for (const init of [].concat(options.init || [])) await context.addInitScript(init);
   const page = await context.newPage();
   const warnings = [];
   const errors = [];
@@ -361,15 +361,24 @@ test("without storage the game plays and says once that progress will not be kep
       };
     }],
   ];
+  // Every time the notice comes up, kept: it stays 8 s, and the loading scene and the open-game ad take about as long.
+  const watchNotices = () => document.addEventListener("DOMContentLoaded", () => {
+    const box = document.getElementById("notice");
+    window.noticesShown = [];
+    new MutationObserver(() => {
+      if (box.style.display === "block") window.noticesShown.push(box.textContent);
+    }).observe(box, { attributes: true, attributeFilter: ["style"] });
+  });
   for (const [what, init] of cases) {
-    const { context, page, errors } = await open({ init });
+    const { context, page, errors } = await open({ init: [init, watchNotices] });
     await tapTarget(page, 3, 4);
     await waitForText(page, () => TapWeb.find("Score")[0].text === "3", `${what}: taps score`);
-    // The full store shows its notice at the first save that fails: the game saves when it loses focus.
+    // The full store shows its notice at the first save that fails (the game saves when it loses focus, if not before).
     if (what === "storage full") await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
-    const notice = page.locator("#notice");
-    await notice.waitFor({ state: "visible", timeout: 5000 });
-    assert.match(await notice.textContent(), /Progress will not be kept/);
+    await waitForText(page, () => window.noticesShown.length > 0, `${what}: the notice`);
+    const shown = await page.evaluate(() => window.noticesShown);
+    assert.equal(shown.length, 1, JSON.stringify(shown));
+    assert.match(shown[0], /Progress will not be kept/);
     if (what === "storage refused") await shot(page, "no-storage");
     assert.deepEqual(errors.filter((e) => !/could not save/.test(e)), [], what);
     await context.close();

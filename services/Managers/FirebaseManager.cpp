@@ -30,8 +30,12 @@ std::optional<std::int32_t> FirebaseManager::ToInt(std::string_view text) {
   // Invariant decimal text: surrounding white space and one leading '+' are allowed, as the platform's parser does.
   while (!text.empty() && IsRemoteSpace(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsRemoteSpace(text.back())) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty() || text.front() == '+') return std::nullopt;
+  // One sign at most: "+-1" is no number.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) return std::nullopt;
+  }
+  if (text.empty()) return std::nullopt;
   double value = 0;
   // The engine's reader: the browser toolchain's library has no double from_chars.
   if (!engine::ParseDoubleText(text, value) || !std::isfinite(value)) return std::nullopt;

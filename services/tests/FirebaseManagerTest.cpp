@@ -35,6 +35,8 @@ TEST(RemoteValueTest, IntegersAreDecimalNumbersTruncatedTowardZero) {
       {"3000000000", std::nullopt},
       {"2147483647.9", 2147483647},
       {"++1", std::nullopt},
+      {"+-1", std::nullopt},
+      {"-+1", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(FirebaseManager::ToInt(text), expected) << '"' << text << '"';
 }

@@ -139,9 +139,10 @@ async function tapUntil(page, point, predicate, what, arg = null) {
   throw new Error(`never on screen: ${what}`);
 }
 
-// The screen's close button once its opening animation has stopped moving it (a point read mid-animation misses).
-async function settledClose(page) {
-  const read = () => page.evaluate(() => TapWeb.commands((c) => c.sprite === "sprites/close.svg").pop());
+// The last draw whose `field` is `value`, once the screen's opening animation has stopped moving it (a point read
+// mid-animation misses, and on a slow machine the animation outlasts any fixed wait).
+async function settled(page, field, value) {
+  const read = () => page.evaluate(([f, v]) => TapWeb.commands((c) => c[f] === v).pop(), [field, value]);
   let last = await read();
   for (let i = 0; i < 20; i++) {
     await page.waitForTimeout(150);
@@ -151,6 +152,8 @@ async function settledClose(page) {
   }
   return last;
 }
+
+const settledClose = (page) => settled(page, "sprite", "sprites/close.svg");
 
 // CPU seconds the pages' main threads have used, from /proc (Linux): every renderer process below this one (the
 // browser is a child of the test), its main thread alone. Unlike the DevTools task time this counts work done
@@ -264,7 +267,7 @@ test("a first frame, taps that score, x2 from fast taps, a purchase in the shop,
   await page.waitForTimeout(600);  // the popup's opening animation
   await shot(page, "shop");
   const before = await score(page);
-  const buy = await page.evaluate(() => TapWeb.commands((c) => c.text === "75").pop());
+  const buy = await settled(page, "text", "75");
   assert.ok(buy, "the first card shows its price 75");
   await tapUntil(page, buy, () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
   const after_ = await score(page);

@@ -21,11 +21,10 @@
 // boundary of that node's subtree: moving from a button's image onto its label sends nothing to the button.
 // Handlers run only on live components.
 #include <cstddef>
-#include <cstdint>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FastCast.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
@@ -107,42 +106,11 @@ class EventSystem : public EngineSystem {
   std::vector<Canvas*> canvases_;   // scratch
 };
 
-namespace detail {
-
-// dynamic_cast from a component to a handler interface, remembered per dynamic type: within objects of one
-// most-derived type the interface sits at the same offset from the component, so after the first cast of a type
-// the answer is a table probe (the pointer paths of every press and release ask this for each component).
-template <class T>
-T* HandlerOf(Component* c) {
-  if (!c) return nullptr;
-  struct Entry {
-    const std::type_info* type;
-    std::ptrdiff_t offset;
-    bool is;
-  };
-  constexpr std::size_t kSlots = 64;
-  thread_local Entry table[kSlots];
-  const std::type_info* type = &typeid(*c);
-  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
-  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
-    Entry& e = table[i];
-    if (e.type == type) return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
-    if (!e.type) {
-      T* result = dynamic_cast<T*>(c);
-      e = {type, result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(c) : 0, result != nullptr};
-      return result;
-    }
-  }
-  return dynamic_cast<T*>(c);  // more component types than slots: ask every time
-}
-
-}  // namespace detail
-
 // Whether `node` has a live component implementing handler T.
 template <class T>
 bool HasHandler(const Node* node) {
   for (auto& c : node->Components())
-    if (c->IsActiveAndEnabled() && detail::HandlerOf<T>(c.get())) return true;
+    if (c->IsActiveAndEnabled() && detail::FastCast<T>(c.get())) return true;
   return false;
 }
 
@@ -164,7 +132,7 @@ void SendToHandlers(Node* node, Call&& call) {
   std::vector<Ref<Component>> more;
   std::size_t count = 0;
   for (auto& c : node->Components())
-    if (detail::HandlerOf<T>(c.get())) {
+    if (detail::FastCast<T>(c.get())) {
       if (count < kInline)
         inlineTargets[count] = c.get();
       else
@@ -173,7 +141,7 @@ void SendToHandlers(Node* node, Call&& call) {
     }
   for (std::size_t k = 0; k < count; ++k) {
     Component* c = k < kInline ? inlineTargets[k].Get() : more[k - kInline].Get();
-    if (c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::HandlerOf<T>(c)); });
+    if (c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::FastCast<T>(c)); });
   }
 }
 

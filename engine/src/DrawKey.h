@@ -6,13 +6,6 @@
 
 namespace engine::detail {
 
-inline void AssignDrawKey(const Sprite& sprite, std::string& out) {
-  if (sprite.Id().empty()) {
-    out.assign(sprite.Path());
-  } else {
-    out.assign("mem:");
-    out.append(sprite.Id());
-  }
-}
+inline void AssignDrawKey(const Sprite& sprite, std::string& out) { out.assign(sprite.DrawKey()); }
 
 }  // namespace engine::detail

@@ -379,24 +379,34 @@ void Engine::RefreshActive(Node* node) {
   }
 }
 
-Node* Engine::Build(const std::function<Node*()>& make, Node* parent) {
+template <class F>
+Node* Engine::BuildWith(F&& make, Node* parent) {
   CurrentEngineScope scope(*this);
   ++buildDepth_;
   Node* root = nullptr;
   CallGuarded([&] { root = make(); });
   --buildDepth_;
   if (root && parent && root->parent_ != parent) root->SetParent(parent, false);
-  if (root && buildDepth_ == 0) RunBuildHooks({root});
+  if (root && buildDepth_ == 0) {
+    Node* const roots[] = {root};
+    RunBuildHooks(roots);
+  }
   return root;
 }
 
-void Engine::RunBuildHooks(const std::vector<Node*>& roots) {
+Node* Engine::Build(const std::function<Node*()>& make, Node* parent) {
+  return BuildWith([&make] { return make ? make() : nullptr; }, parent);
+}
+
+void Engine::RunBuildHooks(std::span<Node* const> roots) {
   // Flags first, then every OnCreate, then every OnEnable, in tree order.
   ++buildDepth_;
   for (Node* r : roots) RefreshActive(r);
   --buildDepth_;
-  std::vector<Ref<Component>> comps;
-  std::vector<Node*> stack;
+  Scratch<Ref<Component>> compsBuffer;
+  Scratch<Node*> stackBuffer;
+  std::vector<Ref<Component>>& comps = *compsBuffer;
+  std::vector<Node*>& stack = *stackBuffer;
   for (Node* r : roots) {
     stack.push_back(r);
     while (!stack.empty()) {
@@ -503,7 +513,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
                "': its node is inactive or destroyed");
     return {};
   }
-  auto state = std::make_shared<RoutineState>();
+  auto state = std::allocate_shared<RoutineState>(pool::Allocator<RoutineState>{});
   state->handle = routine.Release();
   state->owner = owner;
   state->ownerToken = owner->Token();
@@ -721,29 +731,29 @@ void Engine::DontDestroyOnLoad(Node* node) {
 }
 
 void Engine::RegisterTemplate(const std::string& path, TemplateBuilder builder) {
-  templates_[path] = std::move(builder);
+  templates_[path] = std::make_shared<const TemplateBuilder>(std::move(builder));
 }
 
 Node* Engine::Instantiate(const std::string& path, Node* parent) {
   auto it = templates_.find(path);
-  if (it == templates_.end()) {
+  if (it == templates_.end() || !*it->second) {
     Log::Error("Resources: no template at '" + path + "'");
     return nullptr;
   }
-  TemplateBuilder builder = it->second;
-  return Build([&] { return builder(parent); }, parent);
+  std::shared_ptr<const TemplateBuilder> builder = it->second;
+  return BuildWith([&] { return (*builder)(parent); }, parent);
 }
 
 Node* Engine::Instantiate(const std::string& path, Node* parent, Vector3 worldPosition) {
   auto it = templates_.find(path);
-  if (it == templates_.end()) {
+  if (it == templates_.end() || !*it->second) {
     Log::Error("Resources: no template at '" + path + "'");
     return nullptr;
   }
-  TemplateBuilder builder = it->second;
-  return Build(
+  std::shared_ptr<const TemplateBuilder> builder = it->second;
+  return BuildWith(
       [&] {
-        Node* n = builder(parent);
+        Node* n = (*builder)(parent);
         if (n) {
           if (parent && n->Parent() != parent) n->SetParent(parent, false);
           n->SetPosition(worldPosition);

@@ -25,7 +25,8 @@ void InputSystem::Input() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
-  std::vector<Event> later;
+  std::vector<Event>& later = later_;
+  later.clear();
   for (auto& e : pending_) {
     auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
     switch (e.kind) {
@@ -50,7 +51,7 @@ void InputSystem::Input() {
         break;
     }
   }
-  pending_ = std::move(later);
+  pending_.swap(later);
 }
 
 void InputSystem::CancelTouches() {

@@ -6,12 +6,17 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
-Object::Object(std::string name) : name_(std::move(name)), token_(std::make_shared<AliveToken>()) {
+Object::Object(std::string name)
+    : name_(std::move(name)), token_(std::allocate_shared<AliveToken>(pool::Allocator<AliveToken>{})) {
   token_->object = this;
 }
+
+void* Object::operator new(std::size_t size) { return pool::Allocate(size); }
+void Object::operator delete(void* block, std::size_t size) noexcept { pool::Release(block, size); }
 
 Object::~Object() { token_->object = nullptr; }
 

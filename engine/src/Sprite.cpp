@@ -107,6 +107,11 @@ std::optional<Vector2> ImageFileSize(const std::string& file) {
 
 }  // namespace
 
+const std::string& Sprite::EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
 float Sprite::SafePpu(float ppu) {
   if (std::isfinite(ppu) && ppu > 0) return ppu;
   Log::Error("Sprite: pixels per unit must be above 0; using " +
@@ -124,7 +129,10 @@ Sprite Sprite::FromAsset(std::string path, float imageWidth, float imageHeight, 
     Log::Error("Sprite: an asset sprite needs a path");
     return s;
   }
-  s.path_ = std::move(path);
+  auto names = std::make_shared<Names>();
+  names->drawKey = path;
+  names->path = std::move(path);
+  s.names_ = std::move(names);
   s.imageSize_ = {std::max(0.0f, imageWidth), std::max(0.0f, imageHeight)};
   s.rect_ = {rect.x, rect.y, std::max(0.0f, rect.width), std::max(0.0f, rect.height)};
   s.pixelsPerUnit_ = SafePpu(pixelsPerUnit);
@@ -162,7 +170,10 @@ Sprite Sprite::FromPixels(std::string id, int width, int height, std::vector<std
     return {};
   }
   Sprite s;
-  s.id_ = std::move(id);
+  auto names = std::make_shared<Names>();
+  names->drawKey = "mem:" + id;
+  names->id = std::move(id);
+  s.names_ = names;
   auto px = std::make_shared<SpritePixels>();
   px->width = width;
   px->height = height;
@@ -171,7 +182,7 @@ Sprite Sprite::FromPixels(std::string id, int width, int height, std::vector<std
   s.imageSize_ = {static_cast<float>(width), static_cast<float>(height)};
   s.rect_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
   s.pixelsPerUnit_ = SafePpu(pixelsPerUnit);
-  if (Engine* e = Engine::CurrentOrNull()) e->System<SpriteCache>().pixels[s.id_] = s.pixels_;
+  if (Engine* e = Engine::CurrentOrNull()) e->System<SpriteCache>().pixels[names->id] = s.pixels_;
   return s;
 }
 

@@ -403,7 +403,7 @@ std::shared_ptr<ValueTween<float>> Interval(const Object* owner, float seconds) 
 }
 
 std::shared_ptr<Sequence> NewSequence(const Object* owner) {
-  auto s = std::make_shared<Sequence>();
+  auto s = Make<Sequence>();
   s->SetEase(Ease::Linear);
   if (!owner) {
     ReportUnowned("NewSequence");

@@ -15,7 +15,7 @@ std::shared_ptr<ValueTween<float>> AlphaTween(C* c, float end, float duration, c
     message += what;
     message += " to fade";
     Log::Error(message);
-    auto dead = std::make_shared<ValueTween<float>>(nullptr, nullptr, end, duration);
+    auto dead = Make<ValueTween<float>>(nullptr, nullptr, end, duration);
     dead->Kill();
     return dead;
   }
@@ -38,7 +38,7 @@ std::shared_ptr<ValueTween<float>> FadeTo(ui::Label* label, float end, float dur
 std::shared_ptr<ValueTween<float>> FillTo(ui::Image* image, float end, float duration) {
   if (!image) {
     Log::Error("FillTo: no image to fill");
-    auto dead = std::make_shared<ValueTween<float>>(nullptr, nullptr, end, duration);
+    auto dead = Make<ValueTween<float>>(nullptr, nullptr, end, duration);
     dead->Kill();
     return dead;
   }

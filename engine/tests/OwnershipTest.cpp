@@ -1,6 +1,7 @@
 // What dies with what: an engine's end, the current engine, and misuse of a dead reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,45 @@ TEST(MissingReferenceTest, ADeadRefEndsOnlyTheCallThatUsedItWithOneLogLine) {
   EXPECT_EQ(*log, (V{"next.update", "next.update"}));
   EXPECT_EQ(world.Log().Count("MissingReference: use of a destroyed or empty Ref<engine::Node>"), 2);
   EXPECT_EQ(world.Log().Lines().size(), 2u);
+}
+
+// Freed nodes and components hand their memory to the next ones made, as a tap's effects do many times a second.
+// A reference to the dead one must stay empty even when a new object sits at its very address.
+TEST(RecycledObjectTest, ARefToADeadObjectStaysEmptyWhenANewOneTakesItsMemory) {
+  testworld::TestWorld world;
+  auto log = std::make_shared<V>();
+  Node* old = Node::Create("old");
+  auto* oldWitness = old->AddComponent<Witness>(log, "old");
+  engine::Ref<Node> oldNode = old;
+  engine::Ref<Witness> oldRef = oldWitness;
+  engine::Ref<engine::Component> oldAsComponent = oldWitness;
+  std::vector<const void*> freed{old, oldWitness};
+  engine::Destroy(old);
+  world.Step();
+  ASSERT_FALSE(oldNode);
+
+  Node* fresh = Node::Create("fresh");
+  auto* freshWitness = fresh->AddComponent<Witness>(log, "fresh");
+  std::vector<const void*> reused{fresh, freshWitness};
+  std::sort(freed.begin(), freed.end());
+  std::sort(reused.begin(), reused.end());
+  ASSERT_EQ(reused, freed) << "the new objects were expected in the freed memory";
+
+  EXPECT_FALSE(oldNode);
+  EXPECT_FALSE(oldRef);
+  EXPECT_FALSE(oldAsComponent);
+  EXPECT_EQ(oldNode.Get(), nullptr);
+  EXPECT_FALSE(oldNode == fresh);
+  EXPECT_TRUE(engine::Ref<Node>(fresh));
+  EXPECT_TRUE(engine::Ref<Witness>(freshWitness));
+
+  // The new object lives its own life: updates and a destroy path of its own, none of the old one's.
+  log->clear();
+  world.Step();
+  engine::Destroy(fresh);
+  world.Step();  // updates once more, then goes at the frame's end
+  EXPECT_EQ(*log, (V{"fresh.update", "fresh.update", "fresh.disable", "fresh.destroy"}));
+  EXPECT_FALSE(oldNode);
 }
 
 }  // namespace

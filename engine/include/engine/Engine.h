@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -210,7 +211,10 @@ class Engine {
   void RunSceneLoads();
   void DoLoadScene(const std::string& name);
   // OnCreate for every component under the roots, then OnEnable, in tree order (a scene load or an instantiation).
-  void RunBuildHooks(const std::vector<Node*>& roots);
+  void RunBuildHooks(std::span<Node* const> roots);
+  // Build for any callable, so that instantiating a template wraps nothing in a std::function.
+  template <class F>
+  Node* BuildWith(F&& make, Node* parent);
   // The destroy path of a scene unload for every scene, loaded ones first, before the engine frees anything.
   void DestroyAllScenes();
   struct Dormant {};
@@ -233,7 +237,8 @@ class Engine {
   Scene* activeScene_ = nullptr;
   Scene* buildScene_ = nullptr;
   std::map<std::string, SceneBuilder> sceneBuilders_;
-  std::map<std::string, TemplateBuilder> templates_;
+  // Shared, so that an instantiation holds its builder without copying it (a builder may replace templates).
+  std::map<std::string, std::shared_ptr<const TemplateBuilder>, std::less<>> templates_;
   std::vector<std::shared_ptr<AsyncOperation>> asyncOps_;
   std::string pendingScene_;
   float asyncLoadSeconds_ = 0.5f;

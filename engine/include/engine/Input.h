@@ -38,6 +38,7 @@ class InputSystem : public EngineSystem {
     Vector2 pos;
   };
   std::vector<Event> pending_;
+  std::vector<Event> later_;  // kept with its room, as pending_ is: a tap allocates nothing
   std::vector<Touch> touches_;
 };
 

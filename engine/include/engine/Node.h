@@ -9,10 +9,15 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
 class Scene;
+
+// A node's lists come from the pool too: a node made and freed per tap reuses them with their room.
+using NodeList = std::vector<std::unique_ptr<Node>, pool::Allocator<std::unique_ptr<Node>>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, pool::Allocator<std::unique_ptr<Component>>>;
 
 class Node : public Object {
  public:
@@ -35,7 +40,7 @@ class Node : public Object {
   Node* Parent() const { return parent_; }
   Node* Root();
   Scene* GetScene() const;
-  const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+  const NodeList& Children() const { return children_; }
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Node* GetChild(int index) const;
   // Moves this node under `parent` (nullptr: a root of its scene). keepWorld keeps its world placement.
@@ -98,7 +103,7 @@ class Node : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  const ComponentList& Components() const { return components_; }
 
  private:
   friend class Engine;
@@ -121,8 +126,8 @@ class Node : public Object {
   std::string tag_ = "Untagged";
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;  // set on roots only
-  std::vector<std::unique_ptr<Node>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  NodeList children_;
+  ComponentList components_;
   Vector3 localPosition_{};
   Vector3 localScale_ = Vector3::One();
   float localRotation_ = 0;

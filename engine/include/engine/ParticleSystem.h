@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/Pool.h"
 #include "engine/Renderer.h"
 #include "engine/Sprite.h"
 
@@ -46,7 +47,7 @@ class ParticleSystem : public Renderer {
   bool IsPlaying() const { return playing_; }
   bool IsAlive() const { return playing_ || !particles_.empty(); }
   int ParticleCount() const { return static_cast<int>(particles_.size()); }
-  const std::vector<Particle>& Particles() const { return particles_; }
+  const std::vector<Particle, pool::Allocator<Particle>>& Particles() const { return particles_; }
   // Seconds into the current cycle.
   float Time() const { return cycleTime_; }
   // The longest life a particle can be given.
@@ -78,7 +79,7 @@ class ParticleSystem : public Renderer {
  private:
   void Emit();
 
-  std::vector<Particle> particles_;
+  std::vector<Particle, pool::Allocator<Particle>> particles_;  // a burst per tap: its room is recycled
   float cycleTime_ = 0;
   bool playing_ = false;
 };

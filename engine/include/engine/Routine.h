@@ -18,6 +18,7 @@
 
 #include "engine/Coroutine.h"
 #include "engine/Object.h"
+#include "engine/Pool.h"
 
 namespace engine {
 
@@ -33,6 +34,9 @@ class Routine {
     co::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Routine frames are recycled like the objects that start them.
+    static void* operator new(std::size_t size) { return pool::Allocate(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { pool::Release(frame, size); }
   };
   using Handle = co::coroutine_handle<promise_type>;
 

@@ -13,7 +13,7 @@ class Scene {
   explicit Scene(std::string name, bool persistent = false) : name_(std::move(name)), persistent_(persistent) {}
   const std::string& Name() const { return name_; }
   bool IsPersistent() const { return persistent_; }
-  const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
+  const NodeList& Roots() const { return roots_; }
   int RootCount() const { return static_cast<int>(roots_.size()); }
 
  private:
@@ -24,7 +24,7 @@ class Scene {
 
   std::string name_;
   bool persistent_;
-  std::vector<std::unique_ptr<Node>> roots_;
+  NodeList roots_;
 };
 
 }  // namespace engine

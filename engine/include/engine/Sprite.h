@@ -49,15 +49,15 @@ class Sprite {
   // The pixels registered under `id` in the current engine, or nullptr.
   static std::shared_ptr<const SpritePixels> FindPixels(const std::string& id);
 
-  bool IsEmpty() const { return path_.empty() && id_.empty(); }
+  bool IsEmpty() const { return !names_; }
   explicit operator bool() const { return !IsEmpty(); }
 
   // Asset path (empty for in-memory sprites).
-  const std::string& Path() const { return path_; }
+  const std::string& Path() const { return names_ ? names_->path : EmptyText(); }
   // In-memory id (empty for asset sprites).
-  const std::string& Id() const { return id_; }
+  const std::string& Id() const { return names_ ? names_->id : EmptyText(); }
   // What a draw command names: the asset path, or "mem:<id>".
-  std::string DrawKey() const { return id_.empty() ? path_ : "mem:" + id_; }
+  const std::string& DrawKey() const { return names_ ? names_->drawKey : EmptyText(); }
   const std::shared_ptr<const SpritePixels>& Pixels() const { return pixels_; }
 
   SpriteRect Rect() const { return rect_; }
@@ -78,15 +78,22 @@ class Sprite {
 
   // Same picture, same part, same scale.
   friend bool operator==(const Sprite& a, const Sprite& b) {
-    return a.path_ == b.path_ && a.id_ == b.id_ && a.pixels_ == b.pixels_ && a.rect_ == b.rect_ &&
+    return a.Path() == b.Path() && a.Id() == b.Id() && a.pixels_ == b.pixels_ && a.rect_ == b.rect_ &&
            a.imageSize_ == b.imageSize_ && a.pixelsPerUnit_ == b.pixelsPerUnit_ && a.pivot_ == b.pivot_;
   }
 
  private:
+  // A sprite's texts never change once made, so copies share them: handing a renderer another picture, as a tap
+  // does, copies no string.
+  struct Names {
+    std::string path;
+    std::string id;
+    std::string drawKey;
+  };
   static float SafePpu(float ppu);
+  static const std::string& EmptyText();
 
-  std::string path_;
-  std::string id_;
+  std::shared_ptr<const Names> names_;  // null for an empty sprite
   std::shared_ptr<const SpritePixels> pixels_;
   SpriteRect rect_{};
   Vector2 imageSize_{};

@@ -12,6 +12,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Pool.h"
 
 namespace engine {
 class Node;
@@ -255,6 +256,12 @@ std::shared_ptr<Sequence> NewSequence(const Object* owner);
 // Kills every tween whose target is `target`, also those playing inside sequences; returns how many.
 int KillTweensOf(const Object* target, bool complete = false);
 
+// Makes a tween in recycled memory: a tap's effects start tweens many times a second.
+template <class T, class... Args>
+std::shared_ptr<T> Make(Args&&... args) {
+  return std::allocate_shared<T>(pool::Allocator<T>{}, std::forward<Args>(args)...);
+}
+
 // Registers a tween made by hand with the current engine. It must have a target already; one without is refused
 // with an error line and stopped.
 void Register(const TweenPtr& t);
@@ -266,11 +273,11 @@ std::shared_ptr<ValueTween<T>> To(const Object* owner, std::function<T()> getter
                                   float duration) {
   if (!owner) {
     ReportUnowned("To");
-    auto dead = std::make_shared<ValueTween<T>>(nullptr, nullptr, end, duration);
+    auto dead = Make<ValueTween<T>>(nullptr, nullptr, end, duration);
     dead->Kill();
     return dead;
   }
-  auto t = std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+  auto t = Make<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
   t->SetTarget(owner);
   Register(t);
   return t;

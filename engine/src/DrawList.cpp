@@ -1,8 +1,70 @@
 #include "engine/DrawList.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace engine {
 namespace {
 constexpr std::size_t kSlotCapacity = 48;
+
+// Compared a word at a time in place: names and paths are a few words long, and this runs for every text of
+// every command.
+[[gnu::always_inline]] inline bool SameText(const std::string& slot, std::string_view text) {
+  const std::size_t n = text.size();
+  if (slot.size() != n) return false;
+  const char* a = slot.data();
+  const char* b = text.data();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Cheaper than a copy when the slot already holds the text, as it mostly does from one frame to the next.
+[[gnu::always_inline]] inline void Keep(std::string& slot, std::string_view text) {
+  if (!SameText(slot, text)) slot.assign(text);
+}
+
+// Every field but the texts back to a fresh command's.
+void ResetFields(DrawCommand& c) {
+  static const DrawCommand kFresh;
+  c.kind = kFresh.kind;
+  c.space = kFresh.space;
+  c.center = kFresh.center;
+  c.size = kFresh.size;
+  c.rotation = kFresh.rotation;
+  c.color = kFresh.color;
+  c.fill = kFresh.fill;
+  c.fontSize = kFresh.fontSize;
+  c.align = kFresh.align;
+  c.uvMin = kFresh.uvMin;
+  c.uvMax = kFresh.uvMax;
+  c.flipX = kFresh.flipX;
+  c.flipY = kFresh.flipY;
+}
+
+// Every field but the texts from `like`.
+void CopyFields(DrawCommand& c, const DrawCommand& like) {
+  c.kind = like.kind;
+  c.space = like.space;
+  c.center = like.center;
+  c.size = like.size;
+  c.rotation = like.rotation;
+  c.color = like.color;
+  c.fill = like.fill;
+  c.fontSize = like.fontSize;
+  c.align = like.align;
+  c.uvMin = like.uvMin;
+  c.uvMax = like.uvMax;
+  c.flipX = like.flipX;
+  c.flipY = like.flipY;
+}
 }  // namespace
 
 void DrawList::Add(DrawCommand c) {
@@ -25,26 +87,49 @@ DrawCommand& DrawList::Emplace() {
   }
   // An earlier frame's command, set back to a fresh one in place (its strings keep their buffers).
   DrawCommand& c = commands_[count_++];
-  static const DrawCommand kFresh;
-  c.kind = kFresh.kind;
-  c.space = kFresh.space;
-  c.center = kFresh.center;
-  c.size = kFresh.size;
-  c.rotation = kFresh.rotation;
-  c.color = kFresh.color;
+  ResetFields(c);
   c.sprite.clear();
-  c.fill = kFresh.fill;
   c.text.clear();
-  c.fontSize = kFresh.fontSize;
-  c.align = kFresh.align;
   c.source.clear();
-  c.uvMin = kFresh.uvMin;
-  c.uvMax = kFresh.uvMax;
-  c.flipX = kFresh.flipX;
-  c.flipY = kFresh.flipY;
   // One that came through Add may hold short strings: it gets the usual room once.
   for (std::string* str : {&c.sprite, &c.text, &c.source})
     if (str->capacity() < kSlotCapacity) str->reserve(kSlotCapacity);
+  return c;
+}
+
+DrawCommand& DrawList::Emplace(std::string_view sprite, std::string_view text, std::string_view source) {
+  if (count_ == commands_.size()) {
+    DrawCommand& c = Emplace();
+    c.sprite.assign(sprite);
+    c.text.assign(text);
+    c.source.assign(source);
+    return c;
+  }
+  DrawCommand& c = commands_[count_++];
+  ResetFields(c);
+  Keep(c.sprite, sprite);
+  Keep(c.text, text);
+  Keep(c.source, source);
+  return c;
+}
+
+DrawCommand& DrawList::Emplace(const DrawCommand& like) {
+  if (count_ == commands_.size()) {
+    // A new slot may move the commands, `like` among them when it is one of this list's.
+    const auto at = reinterpret_cast<std::uintptr_t>(&like);
+    const auto begin = reinterpret_cast<std::uintptr_t>(commands_.data());
+    const bool ours = at >= begin && at < begin + commands_.size() * sizeof(DrawCommand);
+    const std::size_t index = ours ? (at - begin) / sizeof(DrawCommand) : 0;
+    DrawCommand& c = Emplace();  // with the usual room
+    c = ours ? commands_[index] : like;
+    return c;
+  }
+  DrawCommand& c = commands_[count_++];
+  if (&c == &like) return c;
+  CopyFields(c, like);
+  Keep(c.sprite, like.sprite);
+  Keep(c.text, like.text);
+  Keep(c.source, like.source);
   return c;
 }
 

@@ -69,9 +69,16 @@ void DrawSystem::Build() {
   };
   runContributors(true);
 
-  rendererScratch_.clear();
-  for (Component* c : Engine::Current().LiveComponents())
-    if (auto* r = detail::FastCast<Renderer>(c)) rendererScratch_.push_back(r);
+  // The live renderers in scene order, found again only when the live components changed (in most frames they
+  // did not); their sorting orders may change any frame, so they are sorted every frame.
+  Engine& engine = Engine::Current();
+  if (renderersVersion_ != engine.LiveComponentsVersion()) {
+    liveRenderers_.clear();
+    for (Component* c : engine.LiveComponents())
+      if (auto* r = detail::FastCast<Renderer>(c)) liveRenderers_.push_back(r);
+    renderersVersion_ = engine.LiveComponentsVersion();
+  }
+  rendererScratch_.assign(liveRenderers_.begin(), liveRenderers_.end());
   detail::StableSortSmall(rendererScratch_.begin(), rendererScratch_.end(),
                           [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
   for (const Renderer* r : rendererScratch_) r->AddDrawCommands(list_);

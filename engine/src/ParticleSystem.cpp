@@ -7,7 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
-#include "DrawKey.h"
 
 namespace engine {
 namespace {
@@ -95,21 +94,23 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::AddDrawCommands(DrawList& list) const {
   if (particles_.empty()) return;
-  const std::string& name = GetNode()->GetName();
-  for (const Particle& p : particles_) {
-    DrawCommand& c = list.Emplace();
-    c.kind = sprite.IsEmpty() ? DrawKind::Rect : DrawKind::Sprite;
-    c.space = DrawSpace::World;
+  // What the particles share is set once, on the first one's command; the others copy it and differ in place,
+  // size and fade only.
+  DrawCommand& first = list.Emplace(sprite.DrawKey(), {}, GetNode()->GetName());
+  first.kind = sprite.IsEmpty() ? DrawKind::Rect : DrawKind::Sprite;
+  first.space = DrawSpace::World;
+  if (!sprite.IsEmpty()) {
+    first.uvMin = sprite.UvMin();
+    first.uvMax = sprite.UvMax();
+  }
+  const std::size_t firstIndex = list.Commands().size() - 1;
+  for (std::size_t i = 0; i < particles_.size(); ++i) {
+    const Particle& p = particles_[i];
+    DrawCommand& c = i == 0 ? list.Commands()[firstIndex] : list.Emplace(list.Commands()[firstIndex]);
     c.center = p.position;
     c.size = {p.size, p.size};
     c.color = startColor;
     if (fadeOut) c.color.a *= std::clamp(1.0f - p.age / p.lifetime, 0.0f, 1.0f);
-    detail::AssignDrawKey(sprite, c.sprite);
-    c.source.assign(name);
-    if (!sprite.IsEmpty()) {
-      c.uvMin = sprite.UvMin();
-      c.uvMax = sprite.UvMax();
-    }
   }
 }
 

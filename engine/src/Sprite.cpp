@@ -198,14 +198,4 @@ std::shared_ptr<const SpritePixels> Sprite::FindPixels(const std::string& id) {
   return px;
 }
 
-Vector2 Sprite::UvMin() const {
-  if (imageSize_.x <= 0 || imageSize_.y <= 0) return {0, 0};
-  return {rect_.x / imageSize_.x, rect_.y / imageSize_.y};
-}
-
-Vector2 Sprite::UvMax() const {
-  if (imageSize_.x <= 0 || imageSize_.y <= 0) return {1, 1};
-  return {(rect_.x + rect_.width) / imageSize_.x, (rect_.y + rect_.height) / imageSize_.y};
-}
-
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/Node.h"
-#include "DrawKey.h"
 
 namespace engine {
 
@@ -24,15 +23,13 @@ void SpriteRenderer::AddDrawCommands(DrawList& list) const {
   Vector2 pivot = sprite.Pivot();
   Vector3 local{(0.5f - pivot.x) * size.x * (flipX ? -1.0f : 1.0f), (0.5f - pivot.y) * size.y * (flipY ? -1.0f : 1.0f),
                 0};
-  DrawCommand& c = list.Emplace();
+  DrawCommand& c = list.Emplace(sprite.DrawKey(), {}, n->GetName());
   c.kind = DrawKind::Sprite;
   c.space = DrawSpace::World;
   c.center = (local.x == 0 && local.y == 0 ? n->Position() : n->TransformPoint(local)).XY();
   c.size = {size.x * std::fabs(scale.x), size.y * std::fabs(scale.y)};
   c.rotation = n->Rotation();
   c.color = color;
-  detail::AssignDrawKey(sprite, c.sprite);
-  c.source.assign(n->GetName());
   c.uvMin = sprite.UvMin();
   c.uvMax = sprite.UvMax();
   c.flipX = fx;

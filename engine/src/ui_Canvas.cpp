@@ -12,7 +12,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Selectable.h"
-#include "DrawKey.h"
 #include "KindCache.h"
 #include "SmallSort.h"
 
@@ -205,7 +204,7 @@ void AddImage(const Image& img, const Node& node, const UiFrame& f, float alpha,
     r.x = c.x - r.width * 0.5f;
     r.y = c.y - r.height * 0.5f;
   }
-  DrawCommand& cmd = list.Emplace();
+  DrawCommand& cmd = list.Emplace(img.sprite.DrawKey(), {}, node.GetName());
   cmd.kind = img.sprite ? DrawKind::Sprite : DrawKind::Rect;
   cmd.space = DrawSpace::Canvas;
   cmd.center = r.Center();
@@ -213,12 +212,10 @@ void AddImage(const Image& img, const Node& node, const UiFrame& f, float alpha,
   cmd.rotation = f.rotation;
   cmd.color = color;
   if (img.sprite) {
-    engine::detail::AssignDrawKey(img.sprite, cmd.sprite);
     cmd.uvMin = img.sprite.UvMin();
     cmd.uvMax = img.sprite.UvMax();
   }
   cmd.fill = img.FillAmount();
-  cmd.source.assign(node.GetName());
 }
 
 void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alpha, DrawList& list) {
@@ -226,35 +223,56 @@ void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alph
   Color color = label.color;
   color.a *= alpha;
   if (color.a <= 0) return;
-  DrawCommand& cmd = list.Emplace();
+  DrawCommand& cmd = list.Emplace({}, label.Text(), node.GetName());
   cmd.kind = DrawKind::Text;
   cmd.space = DrawSpace::Canvas;
   cmd.center = f.rect.Center();
   cmd.size = f.rect.Size();
   cmd.rotation = f.rotation;
   cmd.color = color;
-  cmd.text.assign(label.Text());
   cmd.fontSize = label.fontSize * f.unit.y;
   cmd.align = label.alignment;
-  cmd.source.assign(node.GetName());
 }
 
-void DrawNode(Node& node, const UiFrame& f, float alpha, DrawList& list) {
-  for (auto& c : node.Components())
-    if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled()) alpha *= g->GetAlpha();
-  if (alpha <= 0) return;
-  for (auto& c : node.Components())
-    if (auto* s = engine::detail::FastCast<Selectable>(c.get()); s && s->IsActiveAndEnabled()) s->Refresh();
-  for (auto& c : node.Components()) {
+using DrawPart = CanvasSystem::DrawPart;
+
+// Draws a node and its subtree. A canvas node comes with its own frame; any other node with its parent's, from
+// which its own is worked out here with the node's Rect (so the components are looked at once). `parts` is a
+// stack shared down the recursion; this node's entries are gone again before its children are drawn.
+void DrawNode(Node& node, const UiFrame& given, bool givenIsParent, float alpha, DrawList& list,
+              std::vector<DrawPart>& parts) {
+  const std::size_t mark = parts.size();
+  const Rect* rect = nullptr;
+  bool rectSeen = false;
+  for (auto& owned : node.Components()) {
+    Component* c = owned.get();
+    auto [group, selectable, image, label, r] = engine::detail::FastCasts<CanvasGroup, Selectable, Image, Label, Rect>(c);
+    if (r && !rectSeen) {
+      rect = r;
+      rectSeen = true;
+    }
     if (!c->IsActiveAndEnabled()) continue;
-    if (auto* img = engine::detail::FastCast<Image>(c.get()))
-      AddImage(*img, node, f, alpha, list);
-    else if (auto* label = engine::detail::FastCast<Label>(c.get()))
-      AddLabel(*label, node, f, alpha, list);
+    if (group) alpha *= group->GetAlpha();
+    if (selectable || image || label) parts.push_back({c, selectable, image, label});
   }
-  // Each child's frame comes from this node's, resolved once on the way down.
+  if (alpha <= 0) {
+    parts.resize(mark);
+    return;
+  }
+  const UiFrame f = givenIsParent ? ChildFrame(given, &node, rect) : given;
+  for (std::size_t i = mark; i < parts.size(); ++i)
+    if (parts[i].selectable) parts[i].selectable->Refresh();
+  for (std::size_t i = mark; i < parts.size(); ++i) {
+    const DrawPart& p = parts[i];
+    if (!p.component->IsActiveAndEnabled()) continue;
+    if (p.image)
+      AddImage(*p.image, node, f, alpha, list);
+    else if (p.label)
+      AddLabel(*p.label, node, f, alpha, list);
+  }
+  parts.resize(mark);
   for (auto& child : node.Children())
-    if (child->ActiveInHierarchy()) DrawNode(*child, ChildFrame(f, child.get()), alpha, list);
+    if (child->ActiveInHierarchy()) DrawNode(*child, f, true, alpha, list, parts);
 }
 
 }  // namespace
@@ -263,7 +281,7 @@ void CanvasSystem::AddCommands(DrawList& list) {
   CanvasesInDrawOrder(drawCanvases_);
   for (Canvas* c : drawCanvases_) {
     Node* n = c->GetNode();
-    DrawNode(*n, CanvasFrame(n), 1.0f, list);
+    DrawNode(*n, CanvasFrame(n), false, 1.0f, list, drawParts_);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,7 +15,8 @@ enum class DrawSpace { World, Canvas };  // World: world units, y up. Canvas: sc
 enum class DrawKind { Sprite, Text, Rect };
 enum class TextAlign { Left, Center, Right };
 
-// A new field is also set back in DrawList::Emplace, which fills last frame's commands again.
+// A new field is also set back and copied in DrawList.cpp (ResetFields, CopyFields), which fill last frame's
+// commands again.
 struct DrawCommand {
   DrawKind kind = DrawKind::Rect;
   DrawSpace space = DrawSpace::World;
@@ -48,6 +50,11 @@ class DrawList {
   // Appends a default command and returns it to be filled in. Its strings are empty but may keep the capacity
   // of a command from the previous frame, so a steady frame assigns names and texts without allocating.
   DrawCommand& Emplace();
+  // The same with its texts given. A steady frame mostly hands a slot the very texts it held the frame before,
+  // and those are compared, not copied again.
+  DrawCommand& Emplace(std::string_view sprite, std::string_view text, std::string_view source);
+  // Appends a copy of `like` (into a reused slot's buffers), for runs of commands that differ in a field or two.
+  DrawCommand& Emplace(const DrawCommand& like);
   // Drops the last command.
   void PopBack() {
     if (count_ > 0) --count_;

@@ -9,6 +9,7 @@
 // | contributors with DrawOrder() >= 0       | DrawOrder, then registration order      |
 //
 // Front ends read List() and View() after a Tick.
+#include <cstdint>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -81,6 +82,8 @@ class DrawSystem : public EngineSystem {
   std::vector<DrawContributor*> contributors_;
   std::vector<DrawContributor*> contributorScratch_;
   std::vector<const Renderer*> rendererScratch_;
+  std::vector<const Renderer*> liveRenderers_;  // in scene order, as of renderersVersion_
+  std::uint64_t renderersVersion_ = 0;          // the engine's live-components version (it starts above 0)
 };
 
 // The current engine's draw list.

@@ -175,6 +175,8 @@ class Engine {
   const std::vector<Component*>& LiveComponents() const;
   // Called by whatever changes which components are live or their order (activity, parents, sibling order).
   void MarkTreeChanged() { ++treeVersion_; }
+  // Changes whenever LiveComponents() would give another list, so a list derived from it can be kept until then.
+  std::uint64_t LiveComponentsVersion() const { return treeVersion_; }
   // Number of routines not yet ended (for tests and benchmarks).
   int RunningRoutineCount() const;
 

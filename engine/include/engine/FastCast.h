@@ -6,7 +6,9 @@
 // on the exact type it was asked about, so the two never disagree. T may be a component type or an interface.
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Component.h"
 
@@ -36,6 +38,44 @@ T* FastCast(Component* c) {
     }
   }
   return dynamic_cast<T*>(c);  // more component types than slots: ask every time
+}
+
+// Several remembered casts at once, for a loop that asks each component for more than one type: one typeid and
+// one probe instead of one of each per type. Each answer is that type's dynamic_cast.
+template <class... Ts>
+std::tuple<Ts*...> FastCasts(Component* c) {
+  constexpr std::size_t kCount = sizeof...(Ts);
+  constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;  // not a T
+  struct Entry {
+    const std::type_info* type;
+    std::ptrdiff_t offset[kCount];
+  };
+  auto answer = [c](const std::ptrdiff_t* offset) {
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      return std::tuple<Ts*...>{
+          (offset[I] == kNot ? nullptr : reinterpret_cast<Ts*>(reinterpret_cast<char*>(c) + offset[I]))...};
+    }(std::index_sequence_for<Ts...>{});
+  };
+  if (!c) return {};
+  constexpr std::size_t kSlots = 64;
+  thread_local Entry table[kSlots];
+  const std::type_info* type = &typeid(*c);
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
+    Entry& e = table[i];
+    if (e.type == type) return answer(e.offset);
+    if (!e.type) {
+      e.type = type;
+      std::size_t k = 0;
+      ((e.offset[k++] = [c] {
+         Ts* t = dynamic_cast<Ts*>(c);
+         return t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNot;
+       }()),
+       ...);
+      return answer(e.offset);
+    }
+  }
+  return {dynamic_cast<Ts*>(c)...};  // more component types than slots: ask every time
 }
 
 template <class T>

@@ -66,8 +66,15 @@ class Sprite {
   // Size in world units: the rectangle's pixels / pixels per unit.
   Vector2 Size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
   // The rectangle as fractions of the image (0..1, origin top-left); the whole image when the size is unknown.
-  Vector2 UvMin() const;
-  Vector2 UvMax() const;
+  // Inline: every drawn sprite and particle asks for them each frame.
+  Vector2 UvMin() const {
+    if (imageSize_.x <= 0 || imageSize_.y <= 0) return {0, 0};
+    return {rect_.x / imageSize_.x, rect_.y / imageSize_.y};
+  }
+  Vector2 UvMax() const {
+    if (imageSize_.x <= 0 || imageSize_.y <= 0) return {1, 1};
+    return {(rect_.x + rect_.width) / imageSize_.x, (rect_.y + rect_.height) / imageSize_.y};
+  }
 
   // Where the sprite's placement point lies inside it: (0.5, 0.5) is the centre, (0, 0) the bottom-left.
   Vector2 Pivot() const { return pivot_; }

@@ -21,6 +21,9 @@
 namespace engine::ui {
 
 class Canvas;
+class Image;
+class Label;
+class Selectable;
 
 class CanvasSystem : public EngineSystem, public DrawContributor {
  public:
@@ -35,12 +38,21 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
   void AddCommands(DrawList& list) override;
   int DrawOrder() const override { return 0; }
 
+  // What one component is to drawing, found once per component and frame.
+  struct DrawPart {
+    Component* component;
+    Selectable* selectable;
+    Image* image;
+    Label* label;
+  };
+
  private:
   std::vector<Ref<Canvas>> canvases_;
   std::vector<std::vector<int>> keys_;  // scratch: tree-order keys, capacity kept between frames
   std::vector<int> order_;              // scratch
   std::vector<Canvas*> sortScratch_;
   std::vector<Canvas*> drawCanvases_;
+  std::vector<DrawPart> drawParts_;  // scratch of the tree walk, capacity kept between frames
 };
 
 }  // namespace engine::ui

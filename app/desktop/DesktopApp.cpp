@@ -12,6 +12,7 @@
 
 #include "app/desktop/SdlMixerBackend.h"
 #include "app/desktop/SdlRenderer.h"
+#include "app/desktop/SoundOpener.h"
 #include "app/scenes/SceneNames.h"
 #include "engine/Audio.h"
 #include "engine/DrawSystem.h"
@@ -71,6 +72,7 @@ DesktopApp::DesktopApp(engine::Engine& engine, DesktopOptions options, Clock::ti
     : engine_(engine), options_(std::move(options)), launched_(launched), events_(engine) {}
 
 DesktopApp::~DesktopApp() {
+  opener_.reset();                                                        // before SDL goes
   drawer_.reset();                                                        // textures go before their renderer
   if (mixer_) engine_.System<engine::AudioSystem>().SetBackend(nullptr);  // closes the device
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -137,14 +139,23 @@ bool DesktopApp::Open(std::string& error) {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     engine::Screen::SetDpi(ddpi);
 
-  std::string why;
-  if (auto mixer = SdlMixerBackend::Open(engine_.AssetDir(), &why)) {
-    mixer_ = mixer.get();
-    engine_.System<engine::AudioSystem>().SetBackend(std::move(mixer));
-  } else {
-    engine::Log::Info("Audio: no sound device (" + why + "); the game runs silent");
-  }
+  // The sound device comes a few frames later; the first frame is not held for it.
+  opener_ = std::make_unique<SoundOpener>(engine_.AssetDir());
   return true;
+}
+
+void DesktopApp::TakeSound() {
+  std::unique_ptr<SdlMixerBackend> mixer;
+  std::string why;
+  if (!opener_ || !opener_->Finished(mixer, why)) return;
+  opener_.reset();
+  if (!mixer) {
+    engine::Log::Info("Audio: no sound device (" + why + "); the game runs silent");
+    return;
+  }
+  mixer_ = mixer.get();
+  engine_.System<engine::AudioSystem>().SetBackend(std::move(mixer));
+  CarryLoopingSources(engine_, *mixer_);
 }
 
 void DesktopApp::RefreshSizes() {
@@ -190,6 +201,7 @@ int DesktopApp::Run() {
       events_.Handle(e);
       got = SDL_PollEvent(&e) != 0;
     }
+    TakeSound();
     if (mixer_) mixer_->Pause(events_.Hidden());
     if (engine::Application::QuitRequested()) events_.Quit();
     if (events_.QuitSent()) break;
@@ -216,11 +228,14 @@ int DesktopApp::Run() {
     last = now;
     ++frames;
     bool lastFrame = options_.frames > 0 && frames >= options_.frames;
+    // A scene switch happens at the end of a tick, after its draw list was built: the frame that switches still
+    // shows the scene before, so what a frame shows is the scene active when its tick starts.
+    const bool showsGame = engine_.ActiveScene().Name() == app::names::kGameScene;
     if (Frame(dt, frames == 1 || lastFrame)) {
       if (lastFrame && !options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) exitCode = 1;
       SDL_RenderPresent(renderer_);
       ++presented_;
-      if (gameSceneMs_ < 0 && frames > 1 && engine_.ActiveScene().Name() == app::names::kGameScene) {
+      if (gameSceneMs_ < 0 && frames > 1 && showsGame) {
         gameSceneMs_ = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
         if (options_.printStartup)
           std::printf("startup: the game scene's first frame on screen after %.1f ms\n", gameSceneMs_);

@@ -17,6 +17,7 @@ namespace desktop {
 
 class SdlRenderer;
 class SdlMixerBackend;
+class SoundOpener;
 
 class DesktopApp {
  public:
@@ -43,6 +44,8 @@ class DesktopApp {
 
  private:
   void RefreshSizes();
+  // Installs the sound device once its opening (on a thread of its own) has ended, or says the game runs silent.
+  void TakeSound();
   // Runs one frame and draws it unless it looks like the one on screen; true when it drew (present it).
   bool Frame(double seconds, bool mustDraw);
 
@@ -57,6 +60,7 @@ class DesktopApp {
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderer> drawer_;
   SdlMixerBackend* mixer_ = nullptr;  // owned by the engine's audio system
+  std::unique_ptr<SoundOpener> opener_;  // while the sound device is being opened
   double startupMs_ = -1;
   double gameSceneMs_ = -1;  // to the game scene's first frame on screen (after the loading scene)
   bool screenSaverHeld_ = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 #include "app/desktop/RendererDetail.h"
 #include "app/desktop/SdlRenderer.h"
@@ -22,6 +23,16 @@ using detail::ToFormat;
 
 constexpr int kMinRaster = 16;
 constexpr int kMaxRaster = 4096;
+constexpr int kSmallProbe = 48;
+constexpr int kLargeProbe = 256;
+
+// Whether a picture of shape `aspect`, fitted into a box×box probe, comes out at the probe's size (to a pixel).
+bool FitsProbe(float aspect, int box, const SDL_Surface* probe) {
+  if (!(aspect > 0)) return false;
+  const float w = aspect >= 1 ? static_cast<float>(box) : box * aspect;
+  const float h = aspect >= 1 ? box / aspect : static_cast<float>(box);
+  return std::fabs(probe->w - std::ceil(w)) <= 1 && std::fabs(probe->h - std::ceil(h)) <= 1;
+}
 
 bool EndsWithSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -64,7 +75,58 @@ bool IsBlank(SDL_Surface* s) {
   return blank;
 }
 
+// The number at the start of `text` with an optional "px" after it and nothing else; false for any other unit.
+bool PlainLength(std::string_view text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [rest, ec] = std::from_chars(text.data(), end, out);
+  if (ec != std::errc() || !(out > 0) || !std::isfinite(out)) return false;
+  std::string_view unit(rest, static_cast<std::size_t>(end - rest));
+  return unit.empty() || unit == "px";
+}
+
+// The value of attribute `name` in the tag text `tag` (between the quotes), or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    // A whole attribute name ("width", not "stroke-width"), then =" or ='.
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    std::size_t eq = at + name.size();
+    if (eq + 1 >= tag.size() || tag[eq] != '=' || (tag[eq + 1] != '"' && tag[eq + 1] != '\'')) continue;
+    std::size_t close = tag.find(tag[eq + 1], eq + 2);
+    if (close == std::string_view::npos) return {};
+    return tag.substr(eq + 2, close - eq - 2);
+  }
+  return {};
+}
+
 }  // namespace
+
+float DeclaredSvgAspect(std::string_view bytes) {
+  std::size_t open = bytes.find("<svg");
+  if (open == std::string_view::npos) return 0;
+  std::size_t close = bytes.find('>', open);
+  if (close == std::string_view::npos) return 0;
+  std::string_view tag = bytes.substr(open + 4, close - open - 4);
+  // As the rasteriser sizes a picture: its width and height, each missing one taken from the viewBox.
+  float viewW = 0, viewH = 0;
+  if (std::string_view box = Attribute(tag, "viewBox"); !box.empty()) {
+    float v[4] = {};
+    const char* at = box.data();
+    const char* end = box.data() + box.size();
+    int n = 0;
+    for (; n < 4 && at < end; ++n) {
+      while (at < end && (std::isspace(static_cast<unsigned char>(*at)) || *at == ',')) ++at;
+      auto [next, ec] = std::from_chars(at, end, v[n]);
+      if (ec != std::errc()) break;
+      at = next;
+    }
+    if (n == 4 && v[2] > 0 && v[3] > 0) viewW = v[2], viewH = v[3];
+  }
+  float w = viewW, h = viewH;
+  std::string_view width = Attribute(tag, "width"), height = Attribute(tag, "height");
+  if (!width.empty() && !PlainLength(width, w)) return 0;
+  if (!height.empty() && !PlainLength(height, h)) return 0;
+  return w > 0 && h > 0 ? w / h : 0;
+}
 
 int RasterBucket(float pixels) {
   if (!(pixels > kMinRaster)) return kMinRaster;
@@ -101,10 +163,24 @@ SdlRenderer::SvgSource& SdlRenderer::Svg(const std::string& path) {
     s.bytes.clear();
     return s;
   }
-  // A small probe raster tells the picture's shape (the rasteriser fits it into the box it is given).
-  SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-  SDL_Surface* probe = rw ? IMG_LoadSizedSVG_RW(rw, 256, 256) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  // A small probe raster tells whether the file reads and draws something, and checks the shape its root element
+  // declares (the rasteriser fits a picture into the box it is given). Most of a probe's cost is its pixels: a
+  // 256-pixel probe cost more than drawing the picture at its size, and each new picture on screen paid it.
+  auto probeAt = [&s](int box) {
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    SDL_Surface* probe = rw ? IMG_LoadSizedSVG_RW(rw, box, box) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return probe;
+  };
+  SDL_Surface* probe = probeAt(kSmallProbe);
+  const float declared = DeclaredSvgAspect(s.bytes);
+  const bool smallHolds =
+      probe && probe->w > 0 && probe->h > 0 && !IsBlank(probe) && FitsProbe(declared, kSmallProbe, probe);
+  // Thin art can vanish at the small size: the large probe decides, as it decides a shape not declared.
+  if (probe && !smallHolds) {
+    SDL_FreeSurface(probe);
+    probe = probeAt(kLargeProbe);
+  }
   if (!probe || probe->w <= 0 || probe->h <= 0) {
     WarnOnce(path, "Renderer: sprite '" + path + "' is not a readable SVG file (" + IMG_GetError() +
                        "); drawing a placeholder");
@@ -120,7 +196,7 @@ SdlRenderer::SvgSource& SdlRenderer::Svg(const std::string& path) {
     s.bytes.clear();
     return s;
   }
-  s.aspect = static_cast<float>(probe->w) / static_cast<float>(probe->h);
+  s.aspect = smallHolds ? declared : static_cast<float>(probe->w) / static_cast<float>(probe->h);
   SDL_FreeSurface(probe);
   s.ok = true;
   return s;

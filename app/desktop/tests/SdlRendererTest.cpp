@@ -348,6 +348,33 @@ TEST(PixelExactTargetTest, SizesWithinAPixelBecomeTheTexturesOwn) {
   }
 }
 
+TEST(DeclaredSvgAspectTest, TheRootElementsSizeAsTheRasteriserReadsIt) {
+  struct Case {
+    const char* name;
+    const char* svg;
+    float aspect;  // 0: not declared in plain pixels
+  };
+  const Case cases[] = {
+      {"width and height", R"(<svg xmlns="http://www.w3.org/2000/svg" width="900" height="1200">)", 0.75f},
+      {"they win over the viewBox", R"(<svg width="200" height="100" viewBox="0 0 10 10">)", 2},
+      {"viewBox alone, commas", "<svg viewBox='0,0,173,200'>", 173.0f / 200},
+      {"one side from the viewBox", R"(<svg width="300px" viewBox="0 0 30 10">)", 30},
+      {"after a stroke-width", R"(<svg stroke-width="3" width="64" height="32">)", 2},
+      {"after a prologue", "<?xml version='1.0'?>\n<svg\twidth='8'\nheight='4'>", 2},
+      {"another unit", R"(<svg width="10mm" height="10mm">)", 0},
+      {"a share", R"(<svg width="100%" height="50%" viewBox="0 0 4 2">)", 0},
+      {"a short viewBox", R"(<svg viewBox="0 0 10">)", 0},
+      {"a zero side", R"(<svg width="0" height="10">)", 0},
+      {"nothing declared", "<svg>", 0},
+      {"no root element", "<rect width='4' height='2'/>", 0},
+      {"cut in the tag", "<svg width='4' height", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_FLOAT_EQ(DeclaredSvgAspect(k.svg), k.aspect);
+  }
+}
+
 bool SameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
 TEST(ChangedRegionTest, SpansWhatChangedWhereItWasAndWhereItIs) {

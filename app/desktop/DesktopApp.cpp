@@ -166,8 +166,13 @@ void DesktopApp::RefreshSizes() {
 }
 
 bool DesktopApp::Frame(double seconds, bool mustDraw) {
+  const std::string scene = engine_.ActiveScene().Name();
   engine_.Tick(seconds);
   if (mixer_) mixer_->Update();
+  // A scene switch happens at the end of a tick, after its draw list was built: that list shows a scene that is
+  // gone. It is not drawn; the new scene's first frame follows at once instead of a frame period later.
+  switchedScene_ = engine_.ActiveScene().Name() != scene;
+  if (switchedScene_ && !mustDraw) return false;
   auto& draw = engine_.System<engine::DrawSystem>();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -228,8 +233,7 @@ int DesktopApp::Run() {
     last = now;
     ++frames;
     bool lastFrame = options_.frames > 0 && frames >= options_.frames;
-    // A scene switch happens at the end of a tick, after its draw list was built: the frame that switches still
-    // shows the scene before, so what a frame shows is the scene active when its tick starts.
+    // What a frame shows is the scene active when its tick starts (a switch comes after the draw list).
     const bool showsGame = engine_.ActiveScene().Name() == app::names::kGameScene;
     if (Frame(dt, frames == 1 || lastFrame)) {
       if (lastFrame && !options_.screenshot.empty() && !SaveScreenshot(options_.screenshot)) exitCode = 1;
@@ -253,8 +257,12 @@ int DesktopApp::Run() {
     }
 
     // Vsync already paces a 60 Hz display; this holds a faster one (or one without vsync) to the target rate.
-    deadline += period;
     now = Clock::now();
+    if (switchedScene_) {
+      deadline = now;  // the new scene's first frame comes now; the pace resumes from it
+      continue;
+    }
+    deadline += period;
     if (deadline < now - period) deadline = now;  // fell behind: start afresh rather than rush to catch up
     if (deadline > now) std::this_thread::sleep_until(deadline);
   }

@@ -46,7 +46,8 @@ class DesktopApp {
   void RefreshSizes();
   // Installs the sound device once its opening (on a thread of its own) has ended, or says the game runs silent.
   void TakeSound();
-  // Runs one frame and draws it unless it looks like the one on screen; true when it drew (present it).
+  // Runs one frame and draws it unless it looks like the one on screen or shows a scene the tick replaced; true
+  // when it drew (present it).
   bool Frame(double seconds, bool mustDraw);
 
   engine::Engine& engine_;
@@ -65,6 +66,7 @@ class DesktopApp {
   double gameSceneMs_ = -1;  // to the game scene's first frame on screen (after the loading scene)
   bool screenSaverHeld_ = false;
   bool redraw_ = true;
+  bool switchedScene_ = false;  // the last tick loaded another scene
   std::uint64_t shownSignature_ = 0;
   int presented_ = 0;
 };

@@ -9,6 +9,7 @@
 
 #include "app/desktop/DesktopApp.h"
 #include "app/desktop/DesktopOptions.h"
+#include "app/desktop/ProcessStart.h"
 #include "app/headless/HeadlessRunner.h"
 #include "app/simulator/Simulator.h"
 #include "engine/Engine.h"
@@ -21,7 +22,7 @@
 #include "app/scenes/SaveNotice.h"
 
 int main(int argc, char** argv) {
-  const auto launched = desktop::DesktopApp::Clock::now();
+  const auto launched = desktop::ProcessStart(desktop::DesktopApp::Clock::now());
   std::vector<std::string> args(argv + 1, argv + argc);
   // The balance simulator only starts headless runs of this program: no window, no engine of its own.
   if (!args.empty() && args.front() == "--simulate")

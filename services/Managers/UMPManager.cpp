@@ -29,27 +29,31 @@ void UMPManager::CheckUMP(std::function<void(bool)> done) {
     debug.testDeviceHashedIds = testDeviceHashIDs;
     parameters.debugSettings = std::move(debug);
   }
+  // The check outlives its manager: the loading scene, and this manager with it, is often gone while the player
+  // still reads the form. The platform's answer is logged whenever it comes; only the completion, which belongs
+  // to the manager, goes with it.
   engine::Ref<UMPManager> self(this);
-  platform.Update(parameters, [self](std::optional<sdk::FormError> updateError) {
-    if (!self) return;
+  auto finish = [self](bool canRequestAds) {
+    if (self) self->Finish(canRequestAds);
+  };
+  platform.Update(parameters, [finish](std::optional<sdk::FormError> updateError) {
     sdk::ConsentPlatform& consent = sdk::ConsentPlatform::Current();
     if (updateError) {
       engine::Log::Error(updateError->message);
       // What the platform says, not "yes": a failed check must not let ads be requested without consent.
-      self->Finish(consent.CanRequestAds());
+      finish(consent.CanRequestAds());
       return;
     }
-    consent.LoadAndShowConsentFormIfRequired([self](std::optional<sdk::FormError> formError) {
-      if (!self) return;
+    consent.LoadAndShowConsentFormIfRequired([finish](std::optional<sdk::FormError> formError) {
       sdk::ConsentPlatform& platform = sdk::ConsentPlatform::Current();
       if (formError) {
         engine::Log::Error(formError->message);
-        self->Finish(platform.CanRequestAds());
+        finish(platform.CanRequestAds());
         return;
       }
       engine::Log::Info(std::string("ConsentInformation.CanRequestAds: ") +
                         (platform.CanRequestAds() ? "True" : "False"));
-      self->Finish(platform.CanRequestAds());
+      finish(platform.CanRequestAds());
     });
   });
 }

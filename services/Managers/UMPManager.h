@@ -22,7 +22,8 @@ class UMPManager : public engine::Component {
   void OnStart() override;
 
   // Starts a check; `complete(canRequestAds)` runs once when it ends: the platform's answer, also when an
-  // update or form error cut the check short.
+  // update or form error cut the check short. A check that ends after this manager is gone still logs the
+  // answer (or the error); its completion went with the manager.
   void CheckUMP(std::function<void(bool)> complete);
 
   // The value the last finished check reported (none while a check runs or before the first).

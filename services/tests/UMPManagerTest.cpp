@@ -137,18 +137,22 @@ TEST(UMPManagerTest, AnUpdateOrFormErrorReportsWhatThePlatformSaysNotYes) {
   }
 }
 
-TEST(UMPManagerTest, AnAnswerAfterTheManagerIsGoneIsStillKept) {
+TEST(UMPManagerTest, AnAnswerAfterTheManagerIsGoneIsStillKeptAndLogged) {
   testworld::TestWorld w;
   ConsentLaunch launch(w, ConsentRegion(true));
-  launch.Place();
+  bool completed = false;
+  UMPManager* m = launch.Place();
   w.Advance(2);
   ASSERT_TRUE(ConsentPlatform::Current().FormShowing());
+  m->complete = [&completed](bool) { completed = true; };  // the running check's completion
   engine::Destroy(launch.node);  // the loading scene was replaced while the player reads the form
   w.Step();
   ConsentPlatform::Current().Answer(ConsentAnswer::Consent);
   w.Advance(0.5);
   EXPECT_EQ(launch.storage->Stored().count(ConsentPlatform::kAnswerKey), 1u);
   EXPECT_TRUE(ConsentPlatform::Current().CanRequestAds());
+  EXPECT_EQ(w.Log().Count("ConsentInformation.CanRequestAds: True"), 1);
+  EXPECT_FALSE(completed);  // the completion belonged to the manager
 }
 
 TEST(UMPManagerTest, AnUnreadableStoredAnswerAsksAgainWithOneWarning) {

@@ -1,28 +1,34 @@
 #include "app/desktop/SoundOpener.h"
 
-#include <chrono>
 #include <utility>
 
 #include "engine/Component.h"
 
 namespace desktop {
 
-SoundOpener::SoundOpener(std::string assetDir)
-    : outcome_(std::async(std::launch::async, [dir = std::move(assetDir)]() mutable {
-        Outcome o;
-        o.mixer = SdlMixerBackend::Open(std::move(dir), &o.why);
-        return o;
-      })) {}
+SoundOpener::SoundOpener(std::string assetDir) : assetDir_(std::move(assetDir)) {
+  thread_ = SDL_CreateThread(&SoundOpener::Open, "SoundOpener", this);
+  if (!thread_) Open(this);
+}
 
 SoundOpener::~SoundOpener() {
-  if (outcome_.valid()) outcome_.get();  // a device opened but never taken closes here
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+}
+
+int SoundOpener::Open(void* opener) {
+  auto* self = static_cast<SoundOpener*>(opener);
+  self->mixer_ = SdlMixerBackend::Open(self->assetDir_, &self->why_);
+  self->done_.store(true, std::memory_order_release);
+  return 0;
 }
 
 bool SoundOpener::Finished(std::unique_ptr<SdlMixerBackend>& mixer, std::string& why) {
-  if (!outcome_.valid() || outcome_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-  Outcome o = outcome_.get();
-  mixer = std::move(o.mixer);
-  why = std::move(o.why);
+  if (taken_ || !done_.load(std::memory_order_acquire)) return false;
+  if (thread_) SDL_WaitThread(thread_, nullptr);
+  thread_ = nullptr;
+  taken_ = true;
+  mixer = std::move(mixer_);
+  why = std::move(why_);
   return true;
 }
 

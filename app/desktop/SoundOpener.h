@@ -2,7 +2,9 @@
 // Opens the sound device on a thread of its own, so that the window's first frame does not wait for it (finding
 // that there is no device costs SDL about a tenth of a second; a sound server can be slow to answer). Until it
 // is open the engine keeps its silent backend; the music started meanwhile is carried over when it arrives.
-#include <future>
+#include <SDL.h>
+
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -14,7 +16,8 @@ namespace desktop {
 
 class SoundOpener {
  public:
-  // Starts opening. Call after SDL_Init: the thread initialises only SDL's audio part.
+  // Starts opening. Call after SDL_Init: the thread initialises only SDL's audio part. Where no thread can be
+  // made, the device is opened here and now.
   explicit SoundOpener(std::string assetDir);
   // Waits for the attempt (and closes a device nobody took) so SDL can be shut down after it.
   ~SoundOpener();
@@ -26,11 +29,15 @@ class SoundOpener {
   bool Finished(std::unique_ptr<SdlMixerBackend>& mixer, std::string& why);
 
  private:
-  struct Outcome {
-    std::unique_ptr<SdlMixerBackend> mixer;
-    std::string why;
-  };
-  std::future<Outcome> outcome_;
+  static int Open(void* opener);
+
+  std::string assetDir_;
+  std::unique_ptr<SdlMixerBackend> mixer_;
+  std::string why_;
+  std::atomic<bool> done_{false};
+  bool taken_ = false;
+  // An SDL thread, not a std::thread: SDL frees what it keeps per thread (its error text) only when its own end.
+  SDL_Thread* thread_ = nullptr;
 };
 
 // Tells a backend installed while the game runs what it missed: every source whose looping clip plays now starts

@@ -382,7 +382,8 @@ bool AutoPlayer::ReadyToClick(Button* button, engine::Vector2& at) {
   if (engine::Node* cover = cover_.Get(); cover && cover->ActiveInHierarchy()) return false;
   cover_.Reset();
   at = rect.Center();
-  engine::Node* hit = engine::ui::EventSystem::Current().Raycast(at);
+  // The press of the next frame takes this answer rather than walking the screen again.
+  engine::Node* hit = engine::ui::EventSystem::Current().RaycastBeforePress(at);
   if (!hit || !hit->IsChildOf(node)) {
     whyNot_ = hit ? "covered by '" + hit->GetName() + "'" : "takes no pointer";
     cover_ = hit;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/Input.h"
 #include "engine/ui/Canvas.h"
@@ -110,7 +111,22 @@ Node* EventSystem::Raycast(Vector2 p) {
   return nullptr;
 }
 
+Node* EventSystem::RaycastBeforePress(Vector2 p) {
+  Engine& engine = Engine::Current();
+  Node* hit = Raycast(p);
+  // Asked inside a frame, the rest of that frame may still change the screen before the press.
+  foreseen_.valid = !engine.InTick();
+  foreseen_.at = p;
+  foreseen_.hit = hit;
+  foreseen_.hadHit = hit != nullptr;
+  foreseen_.frame = engine.Time().frameCount;
+  foreseen_.version = engine.LiveComponentsVersion();
+  return hit;
+}
+
 void EventSystem::Input() {
+  // Only the frame right after the question may use its answer.
+  const Foreseen foreseen = std::exchange(foreseen_, Foreseen{});
   const Touch* touch = nullptr;
   for (auto& t : engine::Input::System().Touches())
     if (t.fingerId == kPointerFinger) {
@@ -128,7 +144,13 @@ void EventSystem::Input() {
   data_.pointerId = t.fingerId;
   data_.position = t.position;
   data_.delta = t.deltaPosition;
-  Node* hit = Raycast(t.position);
+  // A press where the caller has just looked: between its look and here only the time step and the input of the
+  // systems before this one ran, and those cancel the touches whenever they act on them.
+  Engine& engine = Engine::Current();
+  const bool reuse = foreseen.valid && t.phase == TouchPhase::Began && t.position == foreseen.at &&
+                     foreseen.frame + 1 == engine.Time().frameCount && foreseen.version == engine.LiveComponentsVersion() &&
+                     foreseen.hadHit == (foreseen.hit.Get() != nullptr);
+  Node* hit = reuse ? foreseen.hit.Get() : Raycast(t.position);
 
   auto drag = [this] {
     if (down_) SendToHandlers<IDragHandler>(dragNode_.Get(), [this](IDragHandler& h) { h.OnDrag(data_); });

@@ -174,6 +174,46 @@ TEST_F(UiInput, TheTopmostElementTakesTheClick) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"Under", "Hidden"}));
 }
 
+// An automatic player looks before it presses; the press of the next frame takes that answer when nothing that
+// the engine tracks changed in between, and walks the canvases again otherwise.
+TEST_F(UiInput, APressTakesTheLookJustBeforeItOnlyWhileItStillHolds) {
+  struct Case {
+    const char* what;
+    void (*between)(UiInput&, ui::Button* over);  // after the look, before the finger comes down
+    bool stepBetween;                              // a frame runs between the look and the press
+    Vector2 pressAt;
+    std::string pressed;  // where the press went
+  };
+  const Case cases[] = {
+      // The look is taken as it stands (the caller promised to change nothing): a switch the tree does not track
+      // is not seen, which shows the answer was used.
+      {"the look is used", [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; },
+       false, {}, "Over"},
+      {"the button found was switched off",
+       [](UiInput&, ui::Button* over) { over->GetNode()->SetActive(false); }, false, {}, "Under"},
+      {"a frame ran in between",
+       [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; }, true, {},
+       "Under"},
+      {"pressed elsewhere", [](UiInput&, ui::Button*) {}, false, {-60, 0}, "Under"},
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    Node* under = MakeButton(canvas, "Under", {})->GetNode();
+    ui::Button* over = MakeButton(canvas, "Over", {50, 0});
+    w.Step();
+    EXPECT_EQ(ui::EventSystem::Current().RaycastBeforePress(At({})), over->GetNode()) << c.what;
+    c.between(*this, over);
+    if (c.stepBetween) w.Step();
+    Down(At(c.pressAt));
+    Node* pressed = ui::EventSystem::Current().PressedNode();
+    EXPECT_EQ(pressed ? pressed->GetName() : "", c.pressed) << c.what;
+    Up(At(c.pressAt));
+    engine::Destroy(under);
+    engine::Destroy(over->GetNode());
+    w.Step();
+  }
+}
+
 TEST_F(UiInput, AClickOnACaptionReachesItsButton) {
   ui::Button* b = MakeButton(canvas, "Shop", {});
   Node* caption = Node::Create("Caption", b->GetNode());

@@ -21,6 +21,7 @@
 // boundary of that node's subtree: moving from a button's image onto its label sends nothing to the button.
 // Handlers run only on live components.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -82,6 +83,12 @@ class EventSystem : public EngineSystem {
 
   // The topmost element taking input at a point, or nullptr.
   Node* Raycast(Vector2 screenPos);
+  // Raycast between frames by a caller that is about to put finger 0 down at the same point and changes nothing on
+  // the screen before the next frame (an automatic player looking before it taps). That frame's press then takes
+  // this answer instead of walking the canvases again. It is taken only when the press begins in the very next
+  // frame at exactly this point, nothing cancelled the touches, and no node was made, moved or switched meanwhile;
+  // otherwise the press walks as usual.
+  Node* RaycastBeforePress(Vector2 screenPos);
   // The element under the held finger, or nullptr when no finger is down.
   Node* HoveredNode() const { return hovered_.empty() ? nullptr : hovered_.front().Get(); }
   // The element the held finger came down on, or nullptr.
@@ -104,6 +111,15 @@ class EventSystem : public EngineSystem {
   std::vector<Ref<Node>> hovered_;  // the element under the finger first, then its ancestors
   std::vector<Ref<Node>> chain_;    // scratch
   std::vector<Canvas*> canvases_;   // scratch
+  // The answer of RaycastBeforePress, for the next frame's press.
+  struct Foreseen {
+    bool valid = false;
+    Vector2 at{};
+    Ref<Node> hit;
+    bool hadHit = false;         // a hit that has gone since is no answer
+    std::int64_t frame = 0;      // the frame count when asked
+    std::uint64_t version = 0;   // the engine's live-components version when asked
+  } foreseen_;
 };
 
 // Whether `node` has a live component implementing handler T.

@@ -190,9 +190,15 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
 void AutoPlayer::AfterFrame(double now) {
   if (!released_ || !pendingBuy_.active) return;
   // The click landed in this frame; the stored purchase counter tells whether it bought.
-  const std::int32_t level = engine::Prefs::GetInt(ShopItemView::LevelKey(pendingBuy_.id), 0);
+  const std::int32_t level = engine::Prefs::GetInt(LevelKey(pendingBuy_.id), 0);
   if (level > pendingBuy_.levelBefore) purchases_.Add({now, pendingBuy_.id, pendingBuy_.name, pendingBuy_.price});
   pendingBuy_.active = false;
+}
+
+const std::string& AutoPlayer::LevelKey(std::int32_t id) {
+  auto it = levelKeys_.find(id);
+  if (it == levelKeys_.end()) it = levelKeys_.emplace(id, ShopItemView::LevelKey(id)).first;
+  return it->second;
 }
 
 void AutoPlayer::Finish() {

@@ -30,6 +30,7 @@
 // A button is clicked only once it takes the pointer at its centre and has not moved since the last frame (so a
 // popup that is still opening is waited for). A planned click that cannot land within kGiveUpSeconds is dropped.
 #include <cstdint>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -140,6 +141,8 @@ class AutoPlayer {
   // Whether a click at the button's centre would land now; tracks its rectangle from frame to frame.
   bool ReadyToClick(engine::ui::Button* button, engine::Vector2& at);
   bool TargetPoint(engine::Vector2& at);
+  // The store key of an item's purchase count, made once per item: it is read after every buy click.
+  const std::string& LevelKey(std::int32_t id);
 
   Settings settings_;
   bool fingerDown_ = false;
@@ -181,6 +184,7 @@ class AutoPlayer {
   PendingBuy candidateBuy_;  // the card of the click being chosen
   PendingBuy pendingBuy_;    // the card of the click in flight
   PurchaseLog purchases_;
+  std::map<std::int32_t, std::string> levelKeys_;
   std::vector<Offer> offers_;
 
   bool opened_ = false;

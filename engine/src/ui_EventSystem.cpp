@@ -87,6 +87,9 @@ Node* HitIn(Node& node, const HitInfo& info, const UiFrame& f, Vector2 p) {
     Node& child = **it;
     if (!child.ActiveInHierarchy()) continue;
     const HitInfo childInfo = Inspect(child);
+    // Nothing to find there: a subtree the pointer passes through, or a leaf that takes no input (most text and
+    // decoration). Its frame is not worth working out.
+    if (childInfo.passesThrough || (!childInfo.takesInput && child.Children().empty())) continue;
     if (Node* hit = HitIn(child, childInfo, ChildFrame(f, &child, childInfo.rect), p)) return hit;
   }
   return info.takesInput && f.rect.Contains(p) ? &node : nullptr;

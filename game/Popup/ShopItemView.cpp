@@ -26,7 +26,9 @@ void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const 
   onBuyCallback = std::move(onBuy);
   if (txtName) txtName->SetText(data.itemname);
   if (txtDesc) txtDesc->SetText(data.desc);
-  if (txtCost) txtCost->SetText(FormatWithDots(data.cost));
+  costText_ = FormatWithDots(data.cost);
+  shownLevel_.reset();
+  if (txtCost) txtCost->SetText(costText_);
   if (imgIcon) {
     imgIcon->sprite = data.icon;
     imgIcon->SetEnabled(static_cast<bool>(data.icon));
@@ -41,8 +43,16 @@ void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const 
 bool ShopItemView::Affordable() const { return GameManager::Instance && GameManager::Instance->score >= data.cost; }
 
 void ShopItemView::Refresh() {
-  if (txtLevelCard) txtLevelCard->SetText(FormatWithDots(Level()));
-  if (txtCost) txtCost->SetText(FormatWithDots(data.cost));
+  // Every card is refreshed after every purchase: the texts are formatted only when their number changed.
+  if (txtLevelCard) {
+    const std::int32_t level = Level();
+    if (shownLevel_ != level || shownOn_ != txtLevelCard.Get()) {
+      txtLevelCard->SetText(FormatWithDots(level));
+      shownLevel_ = level;
+      shownOn_ = txtLevelCard.Get();
+    }
+  }
+  if (txtCost) txtCost->SetText(costText_);
   const bool affordable = Affordable();
   if (btnBuy) btnBuy->SetInteractable(affordable);
   if (shadowCard) shadowCard->SetActive(!affordable);

@@ -8,6 +8,7 @@
 // | level text, price, shade    | Refresh only (Setup, and after any purchase) |
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/Data/ShopItemData.h"
@@ -55,4 +56,7 @@ class ShopItemView : public engine::Component {
   static std::string FormatWithDots(std::int64_t value);
 
   std::string levelKey_;  // LevelKey(data.id), made once in Setup: Refresh reads it for every card after a buy
+  std::string costText_;  // FormatWithDots(data.cost), made once in Setup (the price never changes)
+  std::optional<std::int32_t> shownLevel_;  // the level this card last wrote ...
+  const engine::ui::Label* shownOn_ = nullptr;  // ... and the label it wrote it on
 };

@@ -1,10 +1,11 @@
 // Speed of the balance simulator's unit of work: one headless run of the real game, played through the real input
 // path, from a fresh in-memory store.
 //   BM_TenMinutes/<rule>   10 simulated minutes at 5 taps a second with the shop visits the rule makes (0 best-value,
-//                          1 cheapest, 2 saver, 3 none: taps only, the floor under the others). The time is the frame loop's own, as the run reports it (not the
-//                          loading of content); the counter x_real_time is simulated seconds per wall second.
-//                          The native ads' pictures are painted once per process: the first iteration pays for
-//                          them, every later one (as every run of a --simulate after the first) does not.
+//                          1 cheapest, 2 saver, 3 none: taps only, the floor under the others). The time is the frame
+//                          loop's own, as the run reports it (not the loading of content); the counter x_real_time is
+//                          simulated seconds per wall second. The native ads' pictures are painted once per process:
+//                          the first iteration pays for them, every later one (as every run of a --simulate after the
+//                          first) does not.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,7 +42,14 @@ void BM_TenMinutes(benchmark::State& state) {
   state.counters["x_real_time"] = wall > 0 ? simulated / wall : 0;
   state.counters["clicks"] = static_cast<double>(clicks);
 }
-BENCHMARK(BM_TenMinutes)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TenMinutes)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "app/simulator/Simulator.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -504,6 +505,21 @@ Spread SpreadOf(std::vector<double> v) {
   return {median, v.front(), v.back()};
 }
 
+namespace {
+
+// The cores this process may run on (taskset, a container's share), which can be fewer than the machine has: more
+// runs at once than that only take turns on the same cores.
+int UsableCores() {
+#ifdef __linux__
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+}  // namespace
+
 std::vector<RunSpec> PlanRuns(const SimulatorOptions& o) {
   std::vector<RunSpec> runs;
   for (std::size_t set = 0; set < o.content.size(); ++set)
@@ -583,7 +599,7 @@ bool ReadSeries(const std::string& path, Series& out, std::string& error) {
 
 bool Simulate(const SimulatorOptions& options, std::string& error, bool& gnuplotMissing) {
   SimulatorOptions o = options;
-  if (o.jobs <= 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (o.jobs <= 0) o.jobs = UsableCores();
   if (o.executable.empty()) o.executable = SelfPath();
   gnuplotMissing = false;
   const fs::path out(o.out);

@@ -121,12 +121,14 @@ void DefineSimulatorOptions(CLI::App& app, SimulatorOptions& o) {
   cli::Text(app, "--assets", o.assetDir, "DIR", "the game's assets", content);
   const std::string output = "Output";
   cli::Text(app, "--out", o.out, "DIR", "where the report goes (default ./simulation)", output);
-  cli::Value(app, "--jobs", "N", "runs at once (default: one per core)", output, [&o](const std::string& v) {
-    std::uint64_t n = 0;
-    if (!cli::ParseWhole(v, 1024, n) || n == 0) return "--jobs wants a whole number from 1 to 1024, not '" + v + "'";
-    o.jobs = static_cast<int>(n);
-    return std::string();
-  });
+  cli::Value(app, "--jobs", "N", "runs at once (default: one per core this process may use)", output,
+             [&o](const std::string& v) {
+               std::uint64_t n = 0;
+               if (!cli::ParseWhole(v, 1024, n) || n == 0)
+                 return "--jobs wants a whole number from 1 to 1024, not '" + v + "'";
+               o.jobs = static_cast<int>(n);
+               return std::string();
+             });
   cli::Switch(app, "-h,--help", o.help, "this text", "Other");
 }
 

@@ -25,7 +25,7 @@ struct SimulatorOptions {
   double tapsPerSecond = 4;
   double tapsPerSecondMax = 6;
   int sessions = 1;
-  int jobs = 0;            // runs at once; 0: one per core
+  int jobs = 0;            // runs at once; 0: one per core the process may use (its affinity)
   std::string assetDir;    // the game's assets (empty: the default)
   std::string executable;  // the program that plays one run (empty: this one)
   bool help = false;

@@ -151,7 +151,8 @@ void EventSystem::Input() {
   // systems before this one ran, and those cancel the touches whenever they act on them.
   Engine& engine = Engine::Current();
   const bool reuse = foreseen.valid && t.phase == TouchPhase::Began && t.position == foreseen.at &&
-                     foreseen.frame + 1 == engine.Time().frameCount && foreseen.version == engine.LiveComponentsVersion() &&
+                     foreseen.frame + 1 == engine.Time().frameCount &&
+                     foreseen.version == engine.LiveComponentsVersion() &&
                      foreseen.hadHit == (foreseen.hit.Get() != nullptr);
   Node* hit = reuse ? foreseen.hit.Get() : Raycast(t.position);
 

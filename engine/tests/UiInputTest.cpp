@@ -180,19 +180,27 @@ TEST_F(UiInput, APressTakesTheLookJustBeforeItOnlyWhileItStillHolds) {
   struct Case {
     const char* what;
     void (*between)(UiInput&, ui::Button* over);  // after the look, before the finger comes down
-    bool stepBetween;                              // a frame runs between the look and the press
+    bool stepBetween;                             // a frame runs between the look and the press
     Vector2 pressAt;
     std::string pressed;  // where the press went
   };
   const Case cases[] = {
       // The look is taken as it stands (the caller promised to change nothing): a switch the tree does not track
       // is not seen, which shows the answer was used.
-      {"the look is used", [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; },
-       false, {}, "Over"},
+      {"the look is used",
+       [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; },
+       false,
+       {},
+       "Over"},
       {"the button found was switched off",
-       [](UiInput&, ui::Button* over) { over->GetNode()->SetActive(false); }, false, {}, "Under"},
+       [](UiInput&, ui::Button* over) { over->GetNode()->SetActive(false); },
+       false,
+       {},
+       "Under"},
       {"a frame ran in between",
-       [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; }, true, {},
+       [](UiInput&, ui::Button* over) { over->GetComponent<ui::Image>()->raycastTarget = false; },
+       true,
+       {},
        "Under"},
       {"pressed elsewhere", [](UiInput&, ui::Button*) {}, false, {-60, 0}, "Under"},
   };

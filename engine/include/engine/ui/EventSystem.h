@@ -116,9 +116,9 @@ class EventSystem : public EngineSystem {
     bool valid = false;
     Vector2 at{};
     Ref<Node> hit;
-    bool hadHit = false;         // a hit that has gone since is no answer
-    std::int64_t frame = 0;      // the frame count when asked
-    std::uint64_t version = 0;   // the engine's live-components version when asked
+    bool hadHit = false;        // a hit that has gone since is no answer
+    std::int64_t frame = 0;     // the frame count when asked
+    std::uint64_t version = 0;  // the engine's live-components version when asked
   } foreseen_;
 };
 

@@ -9,6 +9,9 @@ extern "C" {
 void tg_render(const float* data, int floats);
 void tg_string(int id, const char* text, int bytes);
 void tg_strings_reset();
+// An in-memory picture's RGBA pixels under its sprite name ("mem:<id>"), and the end of one.
+void tg_pixels(const char* name, const unsigned char* rgba, int width, int height);
+void tg_pixels_drop(const char* name);
 // Sound, per engine source id; `path` is the clip's asset path ("sounds/sfx_tap.wav").
 void tg_audio_play(double source, const char* path, float volume, int loop);
 void tg_audio_stop(double source);

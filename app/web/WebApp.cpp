@@ -71,6 +71,12 @@ void WebApp::Frame(double seconds) {
   if (!resized_ && signature == shownSignature_) return;
   shownSignature_ = signature;
   resized_ = false;
+  pictures_.Update(
+      draw.List(),
+      [](const std::string& name, const engine::SpritePixels& px) {
+        tg_pixels(name.c_str(), px.rgba.data(), px.width, px.height);
+      },
+      [](const std::string& name) { tg_pixels_drop(name.c_str()); });
   packer_.Pack(
       draw.List(), draw.View(),
       [](int id, const std::string& s) { tg_string(id, s.data(), static_cast<int>(s.size())); },

@@ -3,6 +3,7 @@
 // in here: a frame per animation frame while the page shows, pointers as fingers, the canvas size, visibility
 // and page hide. Each frame's draw list goes back to the page through DrawPacker, unless the frame would look
 // like the one the canvas shows (the desktop window's frame signature says so): then the page hears nothing.
+// In-memory pictures go before the frame that first draws them (MemoryPictures.h).
 //
 // | page event                         | reaches the engine as                                         |
 // |------------------------------------|---------------------------------------------------------------|
@@ -16,6 +17,7 @@
 #include <map>
 
 #include "app/web/DrawPacker.h"
+#include "app/web/MemoryPictures.h"
 #include "engine/Engine.h"
 #include "engine/Math.h"
 
@@ -44,6 +46,7 @@ class WebApp {
 
   engine::Engine& engine_;
   DrawPacker packer_;
+  MemoryPictures pictures_;
   int width_ = 1, height_ = 1;
   bool hidden_ = false;
   bool quitSent_ = false;

@@ -4,6 +4,8 @@ mergeInto(LibraryManager.library, {
   tg_render: function (data, floats) { TapWeb.render(HEAPF32, data >> 2, floats); },
   tg_string: function (id, text, bytes) { TapWeb.setString(id, UTF8ToString(text, bytes)); },
   tg_strings_reset: function () { TapWeb.resetStrings(); },
+  tg_pixels: function (name, rgba, width, height) { TapWeb.setPixels(UTF8ToString(name), HEAPU8, rgba, width, height); },
+  tg_pixels_drop: function (name) { TapWeb.dropPixels(UTF8ToString(name)); },
   tg_audio_play: function (source, path, volume, loop) { TapWeb.audio.play(source, UTF8ToString(path), volume, loop !== 0); },
   tg_audio_stop: function (source) { TapWeb.audio.stop(source); },
   tg_audio_one_shot: function (source, path, volume) { TapWeb.audio.oneShot(source, UTF8ToString(path), volume); },

@@ -73,19 +73,20 @@ async function open(options = {}) {
   page.on("pageerror", (e) => errors.push(e.message));
   if (options.route) await options.route(context);
   await page.goto(url);
-  await firstFrame(page);
+  await firstFrame(page, options);
   return { context, page, warnings, errors };
 }
 
-async function firstFrame(page) {
+async function firstFrame(page, { beforeAdCloses = null } = {}) {
   await page.waitForFunction(() => window.TapWeb && TapWeb.stats.firstFrameMs > 0, null, { timeout: 15000 });
-  await closeOpenGameAd(page);
+  await closeOpenGameAd(page, beforeAdCloses);
 }
 
 // Every launch opens with the native ad popup: the target takes no taps until its exit button, shown after the
 // popup's 3-2-1, closes it.
-async function closeOpenGameAd(page) {
+async function closeOpenGameAd(page, beforeAdCloses) {
   await waitForText(page, () => TapWeb.find("ButtonExit").length > 0, "the open-game ad's exit button", 10000);
+  if (beforeAdCloses) await beforeAdCloses(page);
   const exit = await where(page, "ButtonExit");
   await tapUntil(page, exit, () => TapWeb.find("ButtonExit").length === 0, "the open-game ad closed");
 }
@@ -201,8 +202,32 @@ async function metrics(cdp) {
   return Object.fromEntries(metrics.map((m) => [m.name, m.value]));
 }
 
-test("a first frame, taps that score, x2 from fast taps, a purchase in the shop, and the budgets", { timeout: 60000 }, async () => {
-  const { context, page, errors } = await open();
+// The open-game ad's pictures are the game's own pixels (the ad's icon): on the canvas as the game made them, with
+// no placeholder anywhere.
+async function checkNativeAdPictures(page) {
+  const drawn = await page.evaluate(() => TapWeb.commands((c) => c.sprite.startsWith("mem:")).filter((c) => c.alpha >= 1));
+  assert.ok(drawn.length > 0, "the open-game ad draws an in-memory picture");
+  assert.equal(await page.evaluate(() => TapWeb.stats.placeholders), 0);
+  const held = await page.evaluate(() => TapWeb.memoryPictures());
+  for (const d of drawn) assert.ok(held.some((m) => m.name === d.sprite && m.w > 0 && m.h > 0), JSON.stringify(held));
+  // The biggest of them (the ad's icon) compared point by point.
+  drawn.sort((a, b) => b.w * b.h - a.w * a.h);
+  const icon = await settled(page, "sprite", drawn[0].sprite);
+  await shot(page, "native-ad");
+  // Points well inside the picture, away from its rounded corners and the edges a scaled copy smooths.
+  for (const [u, v] of [[0.5, 0.5], [0.2, 0.5], [0.5, 0.82], [0.8, 0.3]]) {
+    const want = await page.evaluate(([n, a, b]) => TapWeb.memoryPixel(n, a, b), [icon.sprite, u, v]);
+    const got = await page.evaluate(([x, y]) => TapWeb.canvasPixel(x, y),
+                                    [icon.x + (u - 0.5) * icon.w, icon.y + (v - 0.5) * icon.h]);
+    // Drawn in the draw's colour, as every picture is.
+    for (let k = 0; k < 3; k++)
+      assert.ok(Math.abs(got[k] - want[k] * Math.min(1, icon.color[k])) <= 24,
+                `at (${u}, ${v}) the canvas shows ${got}, the picture is ${want} in colour ${icon.color}`);
+  }
+}
+
+test("a first frame, the open-game ad's pictures, taps that score, x2 from fast taps, a purchase in the shop, and the budgets", { timeout: 60000 }, async () => {
+  const { context, page, errors } = await open({ beforeAdCloses: checkNativeAdPictures });
   const stats = await page.evaluate(() => TapWeb.stats);
   figures.firstFrameMs = Math.round(stats.firstFrameMs);
   figures.mainReadyMs = Math.round(stats.readyMs);

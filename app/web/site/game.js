@@ -130,6 +130,19 @@
     return raster(p, bucket(Math.min(2 * need, Math.max(canvas.width, canvas.height, need))));
   }
 
+  // In-memory pictures (a native ad's image and icon): the game's RGBA pixels, put into a canvas once and then
+  // drawn like a raster, scaled to where they go.
+  const memory = new Map();  // "mem:<id>" -> { canvas, w, h, used, tints }
+  function setPixels(name, heap, start, w, h) {
+    const c = document.createElement("canvas");
+    c.width = w; c.height = h;
+    c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(heap.subarray(start, start + w * h * 4)), w, h), 0, 0);
+    memory.set(name, { canvas: c, w, h, used: frameNo, tints: null });
+    // New pixels under a name the canvas may show already: the next frame is drawn in full.
+    dirty = true;
+  }
+  function dropPixels(name) { memory.delete(name); }
+
   // A tinted copy of a raster (a button's pressed colour), kept per colour.
   function tinted(r, cr, cg, cb) {
     const R = clamp01(cr) * 255 | 0, G = clamp01(cg) * 255 | 0, B = clamp01(cb) * 255 | 0;
@@ -372,7 +385,11 @@
       if (kind === 0) {
         const id = f[o + 19];
         const path = id >= 0 ? strings[id] : "";
-        if (!path || path.startsWith("mem:")) {
+        const mem = path.startsWith("mem:") ? memory.get(path) : null;
+        if (mem) {
+          mem.used = frameNo;
+          fr.what[i] = mem;
+        } else if (!path || mem === undefined) {
           warnOnce("#sprite:" + path, "Renderer: no picture for sprite '" + path + "'; drawing a placeholder");
           fr.what[i] = PLACEHOLDER;
         } else {
@@ -1007,7 +1024,7 @@
       const sprite = f[o] === 0 && f[o + 19] >= 0 ? strings[f[o + 19]] : "";
       if (filter && !filter({ source, text, sprite })) continue;
       if (!place(f, o)) continue;
-      out.push({ source, text, sprite, alpha: f[o + 10], x: box.left + placed.x * k, y: box.top + placed.y * k,
+      out.push({ source, text, sprite, alpha: f[o + 10], color: [f[o + 7], f[o + 8], f[o + 9]], x: box.left + placed.x * k, y: box.top + placed.y * k,
                  w: placed.w * k, h: placed.h * k });
     }
     return out;
@@ -1016,6 +1033,20 @@
   window.TapWeb = {
     render,
     setString: (id, s) => { strings[id] = s; },
+    setPixels,
+    dropPixels,
+    memoryPictures: () => [...memory].map(([name, m]) => ({ name, w: m.w, h: m.h })),
+    // RGBA at a point of the canvas (CSS pixels, as `commands` gives them), and of an in-memory picture (0..1).
+    canvasPixel: (x, y) => {
+      const box = canvas.getBoundingClientRect();
+      const k = canvas.width / box.width;
+      return [...ctx.getImageData(Math.floor((x - box.left) * k), Math.floor((y - box.top) * k), 1, 1).data];
+    },
+    memoryPixel: (name, u, v) => {
+      const m = memory.get(name);
+      if (!m) return null;
+      return [...m.canvas.getContext("2d").getImageData(Math.floor(u * m.w), Math.floor(v * m.h), 1, 1).data];
+    },
     resetStrings: () => { strings.length = 0; },
     audio,
     storage,

@@ -205,24 +205,49 @@ async function metrics(cdp) {
 // The open-game ad's pictures are the game's own pixels (the ad's icon): on the canvas as the game made them, with
 // no placeholder anywhere.
 async function checkNativeAdPictures(page) {
-  const drawn = await page.evaluate(() => TapWeb.commands((c) => c.sprite.startsWith("mem:")).filter((c) => c.alpha >= 1));
-  assert.ok(drawn.length > 0, "the open-game ad draws an in-memory picture");
+  const shown = () => TapWeb.commands((c) => c.sprite.startsWith("mem:")).filter((c) => c.alpha >= 1);
+  let drawn = [];
+  for (let i = 0; i < 25 && drawn.length === 0; i++) {
+    drawn = await page.evaluate(shown);
+    if (drawn.length === 0) await page.waitForTimeout(200);
+  }
+  assert.ok(drawn.length > 0, "the open-game ad shows its in-memory pictures");
   assert.equal(await page.evaluate(() => TapWeb.stats.placeholders), 0);
   const held = await page.evaluate(() => TapWeb.memoryPictures());
   for (const d of drawn) assert.ok(held.some((m) => m.name === d.sprite && m.w > 0 && m.h > 0), JSON.stringify(held));
-  // The biggest of them (the ad's icon) compared point by point.
+  // The biggest of them (the ad's icon) compared point by point, once it has stopped moving.
   drawn.sort((a, b) => b.w * b.h - a.w * a.h);
-  const icon = await settled(page, "sprite", drawn[0].sprite);
+  await settled(page, "sprite", drawn[0].sprite);
   await shot(page, "native-ad");
-  // Points well inside the picture, away from its rounded corners and the edges a scaled copy smooths.
-  for (const [u, v] of [[0.5, 0.5], [0.2, 0.5], [0.5, 0.82], [0.8, 0.3]]) {
-    const want = await page.evaluate(([n, a, b]) => TapWeb.memoryPixel(n, a, b), [icon.sprite, u, v]);
-    const got = await page.evaluate(([x, y]) => TapWeb.canvasPixel(x, y),
-                                    [icon.x + (u - 0.5) * icon.w, icon.y + (v - 0.5) * icon.h]);
-    // Drawn in the draw's colour, as every picture is.
-    for (let k = 0; k < 3; k++)
-      assert.ok(Math.abs(got[k] - want[k] * Math.min(1, icon.color[k])) <= 24,
-                `at (${u}, ${v}) the canvas shows ${got}, the picture is ${want} in colour ${icon.color}`);
+  // Points of the picture where its pixels are even all around (inside a shape, not at an edge a scaled copy
+  // smooths): the canvas shows them there, in the draw's colour, as every picture is drawn. The draw and the canvas
+  // are read in one go, from a frame that shows the picture whole (not fading).
+  const read = (name) => {
+    const icon = TapWeb.commands((c) => c.sprite === name).pop();
+    if (!icon || icon.alpha < 1) return null;
+    const points = [];
+    for (let u = 0.2; u < 0.85; u += 0.1) {
+      for (let v = 0.2; v < 0.85; v += 0.1) {
+        points.push({ u, v, near: TapWeb.memoryPixels(name, u, v, 3),
+                      got: TapWeb.canvasPixel(icon.x + (u - 0.5) * icon.w, icon.y + (v - 0.5) * icon.h) });
+      }
+    }
+    return { icon, points };
+  };
+  let seen = null;
+  for (let i = 0; i < 25 && !seen; i++) {
+    seen = await page.evaluate(read, drawn[0].sprite);
+    if (!seen) await page.waitForTimeout(200);
+  }
+  assert.ok(seen, "the ad's icon drawn whole");
+  const { icon, points } = seen;
+  const spread = (near) => Math.max(...[0, 1, 2, 3].map((k) => Math.max(...near.map((p) => p[k])) - Math.min(...near.map((p) => p[k]))));
+  const even = points.filter((p) => spread(p.near) <= 8 && p.near[0][3] === 255);
+  assert.ok(even.length >= 3, `the icon has few even parts (${even.length})`);
+  for (const { u, v, near, got } of even) {
+    const want = near[0].map((c, k) => (k < 3 ? c * Math.min(1, icon.color[k]) : c));
+    const off = Math.max(...[0, 1, 2].map((k) => Math.abs(got[k] - want[k])));
+    assert.ok(off <= 12, `at (${u.toFixed(1)}, ${v.toFixed(1)}) the canvas shows ${got}, the picture ${near[0]} in colour ${icon.color}`);
   }
 }
 
@@ -267,6 +292,7 @@ test("a first frame, the open-game ad's pictures, taps that score, x2 from fast 
   c0 = mainThreadCpuSeconds();
   t0 = Date.now();
   const framesBefore = await page.evaluate(() => TapWeb.stats.frameTimes.length);
+  const redrawnBefore = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
   await tapTarget(page, 30, 10);
   m1 = await metrics(cdp);
   c1 = mainThreadCpuSeconds();
@@ -277,10 +303,18 @@ test("a first frame, the open-game ad's pictures, taps that score, x2 from fast 
   const recent = times.filter((t) => t >= times[times.length - 1] - wall * 1000);
   figures.fpsTapping = +((recent.length - 1) / ((recent[recent.length - 1] - recent[0]) / 1000)).toFixed(1);
   assert.ok(framesBefore > 0);
+  const redrawnAfter = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
+  figures.redrawnScreensPerFrameTapping = +((redrawnAfter[0] - redrawnBefore[0]) / (redrawnAfter[1] - redrawnBefore[1])).toFixed(2);
   figures.jsHeapMB = +(m1.JSHeapUsedSize / MB).toFixed(2);
   figures.wasmMemoryMB = +((await page.evaluate(() => Module.HEAP8.length)) / MB).toFixed(1);
   await waitForText(page, () => TapWeb.texts().some((t) => t === "x2" || t === "x4"), "x2 after fast taps");
   await shot(page, "tapping");
+  // What the region redraws left on the canvas is what a full redraw of the same frame shows, in the thick of it.
+  for (let i = 0; i < 3; i++) {
+    await tapTarget(page, 5, 10);
+    const check = await page.evaluate(() => TapWeb.redrawCheck());
+    assert.ok(check.off <= 50, `${check.off} of ${check.pixels} pixels differ from the frame drawn in full`);
+  }
   const afterTaps = await score(page);
   assert.ok(afterTaps > 33, `fast taps should score more than one each at x2 (score ${afterTaps})`);
 

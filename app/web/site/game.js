@@ -20,6 +20,7 @@
     readyMs: -1,      // performance.now() when the game's main had run (before its first frame)
     redrawnPixels: 0, // canvas pixels the last drawn frame painted again
     redrawnRects: 0,  // in how many rectangles
+    redrawnScreens: 0, // canvas pixels painted again in all, in whole canvases
     rasterMs: 0,      // time spent rasterising pictures (each once per size)
   };
 
@@ -30,7 +31,8 @@
   const strings = [];
   let last = new Float32Array(0);   // the last frame's packed list (for redraws and the test's queries)
   let lastFloats = 0;
-  let dirty = true;                 // something arrived (a picture) that the canvas does not show yet
+  let dirty = true;                 // something arrived (a picture) that the canvas does not show yet: the last
+                                    // frame is planned again, and what now draws otherwise is drawn again
 
   // Pictures: one Image per SVG, rasterised into canvases at the sizes it is drawn at. A size held for a few
   // frames gets its exact raster (a copy pixel for pixel: sharp on a phone); while a size moves (a tween) a raster
@@ -38,6 +40,7 @@
   // squash stutter), else one of a ladder of sizes 2^(1/4) apart, twice as big as needed.
   const SETTLE_FRAMES = 6;
   const RASTER_BUDGET = 64 << 20;
+  let drawables = 16;               // ids of rasters, texts' canvases and in-memory pictures (a frame's hash uses them)
   const pictures = new Map();       // path -> { img, state: 0 loading, 1 ready, 2 failed, aspect, rasters: Map }
   let rasterBytes = 0;
   let frameNo = 0;
@@ -88,7 +91,7 @@
     c.width = w; c.height = h;
     c.getContext("2d").drawImage(p.img, 0, 0, w, h);
     stats.rasterMs += performance.now() - started;
-    r = { canvas: c, w, h, used: frameNo, tints: null };
+    r = { canvas: c, w, h, used: frameNo, tints: null, id: ++drawables };
     p.rasters.set(key, r);
     p.widths.push(key);
     p.widths.sort((a, b) => a - b);
@@ -131,15 +134,14 @@
   }
 
   // In-memory pictures (a native ad's image and icon): the game's RGBA pixels, put into a canvas once and then
-  // drawn like a raster, scaled to where they go.
+  // drawn like a raster, scaled to where they go. New pixels under a shown name differ from the old (another id):
+  // their draws are drawn again.
   const memory = new Map();  // "mem:<id>" -> { canvas, w, h, used, tints }
   function setPixels(name, heap, start, w, h) {
     const c = document.createElement("canvas");
     c.width = w; c.height = h;
     c.getContext("2d").putImageData(new ImageData(new Uint8ClampedArray(heap.subarray(start, start + w * h * 4)), w, h), 0, 0);
-    memory.set(name, { canvas: c, w, h, used: frameNo, tints: null });
-    // New pixels under a name the canvas may show already: the next frame is drawn in full.
-    dirty = true;
+    memory.set(name, { canvas: c, w, h, used: frameNo, tints: null, id: ++drawables });
   }
   function dropPixels(name) { memory.delete(name); }
 
@@ -217,7 +219,7 @@
     g.textAlign = align === 0 ? "left" : align === 2 ? "right" : "center";
     const ax = align === 0 ? pad : align === 2 ? w - pad : w / 2;
     for (let i = 0; i < lines.length; i++) g.fillText(lines[i], ax, h / 2 + (i - (lines.length - 1) / 2) * step);
-    const t = { key, canvas: c, w, h, pad, used: frameNo };
+    const t = { key, canvas: c, w, h, pad, used: frameNo, id: ++drawables };
     list.push(t);
     textBytes += w * h * 4;
     if (textBytes > TEXT_BUDGET) evictTexts();
@@ -299,6 +301,8 @@
     this.dest = new Float64Array(0);   // x0 y0 x1 y1 on the canvas
     this.box = new Int32Array(0);      // x0 y0 x1 y1 it can touch (x1 <= x0: nothing)
     this.snap = new Uint8Array(0);     // drawn at `dest` as it is (not turned or flipped)
+    this.hash = new Int32Array(0);     // of `look` and `what`: unequal hashes, unlike draws
+    this.bits = new Uint32Array(0);    // `look` as bits, for the hash
     this.what = [];
   }
   Frame.prototype.reserve = function (n) {
@@ -308,11 +312,13 @@
     const dest = new Float64Array(cap * 4); dest.set(this.dest); this.dest = dest;
     const box = new Int32Array(cap * 4); box.set(this.box); this.box = box;
     const snap = new Uint8Array(cap); snap.set(this.snap); this.snap = snap;
+    const hash = new Int32Array(cap); hash.set(this.hash); this.hash = hash;
+    this.bits = new Uint32Array(look.buffer);
     this.cap = cap;
   };
   let shown = new Frame();    // on the canvas
   let planned = new Frame();  // being drawn
-  let whole = true;           // the next frame is drawn in full (resized, shown again, a picture arrived)
+  let whole = true;           // the next frame is drawn in full (resized, shown again)
   const LOADING = "loading", PLACEHOLDER = "placeholder";
 
   function setBox(fr, i, x0, y0, x1, y1) {
@@ -334,7 +340,20 @@
   }
   const uvs = new Float64Array(4);
 
+  const WHAT_IDS = { loading: 1, placeholder: 2, rect: 3, text: 4 };
+  function hashCommand(fr, i) {
+    const what = fr.what[i];
+    const bits = fr.bits, o = i * STRIDE;
+    let h = Math.imul(0x811c9dc5 ^ (what === null ? 0 : typeof what === "string" ? WHAT_IDS[what] : what.id), 16777619);
+    for (let k = 0; k < STRIDE; k++) h = Math.imul(h ^ bits[o + k], 16777619);
+    fr.hash[i] = h;
+  }
+
   function planCommand(fr, f, o, i) {
+    planLook(fr, f, o, i);
+    hashCommand(fr, i);
+  }
+  function planLook(fr, f, o, i) {
     const look = fr.look, lo = i * STRIDE;
     for (let k = 0; k < STRIDE; k++) look[lo + k] = f[o + k];
     fr.what[i] = null;
@@ -555,23 +574,44 @@
     for (let k = 0; k < STRIDE; k++) if (x[o + k] !== y[q + k]) return false;
     return true;
   }
-  // The changed parts between the frame on the canvas and the next: the two lists are matched in order (a spark
-  // added or gone shifts the draws after it, which are still the same draws), looking a little ahead in the old
-  // one. Every draw left unmatched, old or new, is drawn again where it was and where it is; the matched ones keep
-  // their order, so outside those boxes every pixel is made of the same draws as before.
-  const LOOK_AHEAD = 64;
+  // The changed parts between the frame on the canvas and the next: the longest run of draws the two lists have in
+  // common, in order (a spark added or gone shifts the draws after it, which are still the same draws; a hundred
+  // sparks gone at once must not make the HUD drawn after them look new). Every draw outside it, old or new, is
+  // drawn again where it was and where it is; the common ones keep their order, so outside those boxes every pixel
+  // is made of the same draws as before. The same first and last draws are taken off before the table is made.
+  const MAX_CELLS = 1 << 20;
+  let table = new Uint16Array(0);
   function addChanges(fr, old) {
-    let j = 0;
-    for (let i = 0; i < fr.n; i++) {
-      let at = -1;
-      for (let k = j, end = Math.min(old.n, j + LOOK_AHEAD); k < end; k++) {
-        if (sameCommand(fr, i, old, k)) { at = k; break; }
-      }
-      if (at < 0) { addBox(fr, i); continue; }
-      for (; j < at; j++) addBox(old, j);
-      j = at + 1;
+    let i0 = 0, j0 = 0, n = fr.n, m = old.n;
+    while (i0 < n && j0 < m && fr.hash[i0] === old.hash[j0] && sameCommand(fr, i0, old, j0)) { i0++; j0++; }
+    while (n > i0 && m > j0 && fr.hash[n - 1] === old.hash[m - 1] && sameCommand(fr, n - 1, old, m - 1)) { n--; m--; }
+    const rows = n - i0, cols = m - j0, w = cols + 1;
+    if ((rows + 1) * w > MAX_CELLS) {  // too many changes to weigh: all of them drawn again
+      for (let i = i0; i < n; i++) addBox(fr, i);
+      for (let j = j0; j < m; j++) addBox(old, j);
+      return;
     }
-    for (; j < old.n; j++) addBox(old, j);
+    if (table.length < (rows + 1) * w) table = new Uint16Array(Math.max((rows + 1) * w, table.length * 2));
+    // table[a * w + b]: how many draws the rest of the new list from i0 + a and of the old one from j0 + b share.
+    const t = table, nh = fr.hash, oh = old.hash;
+    for (let b = 0; b <= cols; b++) t[rows * w + b] = 0;
+    for (let a = rows - 1; a >= 0; a--) {
+      const r = a * w, h = nh[i0 + a];
+      t[r + cols] = 0;
+      for (let b = cols - 1; b >= 0; b--) {
+        const down = t[r + w + b], right = t[r + b + 1];
+        t[r + b] = oh[j0 + b] === h ? t[r + w + b + 1] + 1 : down > right ? down : right;
+      }
+    }
+    let a = 0, b = 0;
+    while (a < rows && b < cols) {
+      const i = i0 + a, j = j0 + b;
+      if (nh[i] === oh[j] && sameCommand(fr, i, old, j)) { a++; b++; }
+      else if (t[(a + 1) * w + b] >= t[a * w + b + 1]) { addBox(fr, i); a++; }
+      else { addBox(old, j); b++; }
+    }
+    for (; a < rows; a++) addBox(fr, i0 + a);
+    for (; b < cols; b++) addBox(old, j0 + b);
   }
   let shownView = new Float32Array(12);
   function sameView(f) {
@@ -584,7 +624,7 @@
   function drawLast() {
     const f = last;
     if (lastFloats < HEADER) return;
-    const full = whole || dirty || shown.n === 0 || !sameView(f);
+    const full = whole || shown.n === 0 || !sameView(f);
     dirty = false;
     frameNo++;
     mapView(f, canvas.width, canvas.height);
@@ -644,6 +684,7 @@
       ctx.restore();
       stats.drawn++;
       stats.redrawnPixels = regionPixels;
+      stats.redrawnScreens += regionPixels / (canvas.width * canvas.height);
       stats.redrawnRects = rectCount;
     }
     // Placeholders count for the whole frame, drawn again or not.
@@ -651,8 +692,8 @@
     for (let k = 1; k < 12; k++) shownView[k] = f[k];
     planned = shown;
     shown = fr;
-    whole = !complete;  // drawn again in full once the pictures are in
-    if (!complete) dirty = true;
+    // A picture still on its way is drawn where it goes once it is in (its draw then differs from this one's).
+    whole = false;
     if (complete && stats.firstFrameMs < 0) {
       stats.firstFrameMs = performance.now();
       afterFirstFrame();
@@ -1042,10 +1083,15 @@
       const k = canvas.width / box.width;
       return [...ctx.getImageData(Math.floor((x - box.left) * k), Math.floor((y - box.top) * k), 1, 1).data];
     },
-    memoryPixel: (name, u, v) => {
+    // The RGBA of an in-memory picture's pixels around (u, v) (0..1), `reach` pixels each way.
+    memoryPixels: (name, u, v, reach) => {
       const m = memory.get(name);
       if (!m) return null;
-      return [...m.canvas.getContext("2d").getImageData(Math.floor(u * m.w), Math.floor(v * m.h), 1, 1).data];
+      const x = Math.max(0, Math.floor(u * m.w) - reach), y = Math.max(0, Math.floor(v * m.h) - reach);
+      const d = m.canvas.getContext("2d").getImageData(x, y, Math.min(2 * reach + 1, m.w - x), Math.min(2 * reach + 1, m.h - y)).data;
+      const out = [];
+      for (let i = 0; i < d.length; i += 4) out.push([d[i], d[i + 1], d[i + 2], d[i + 3]]);
+      return out;
     },
     resetStrings: () => { strings.length = 0; },
     audio,
@@ -1057,6 +1103,21 @@
     texts: () => commands((c) => c.text).map((c) => c.text),
     find: (source) => commands((c) => c.source === source),
     engineFrames: () => (game ? game._web_frames() : 0),
+    // The canvas as its region redraws left it against the same frame drawn in full: pixels that differ by more
+    // than smoothing does (a draw left behind, or one missing).
+    redrawCheck: () => {
+      const read = () => ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      const before = read();
+      whole = true;
+      drawLast();
+      const after = read();
+      let off = 0;
+      for (let i = 0; i < before.length; i += 4) {
+        if (Math.abs(before[i] - after[i]) > 64 || Math.abs(before[i + 1] - after[i + 1]) > 64 ||
+            Math.abs(before[i + 2] - after[i + 2]) > 64) off++;
+      }
+      return { off, pixels: before.length / 4 };
+    },
     audioState: () => audio.state(),
   };
 })();

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Stages the browser build's files (called by tools/web/build.sh).
 
-  stage.py vfs  ROOT OUT   the page's file system for the link step: OUT/vfs/assets with the content files, each
+  stage.py vfs  ROOT OUT   the page's file system for the link step: OUT/vfs/assets with the content files (JSON
+                           without its layout), each
                            sprite as its root <svg> element alone (the engine reads sprite sizes from it; the browser
                            fetches and draws the real file) and data/web_sounds.json with every clip's length;
                            also the compressed sounds in OUT/sounds (only those whose WAV changed)
-  stage.py site ROOT OUT   the site in OUT/site: the page, the engine's output, sprites, sounds, icons, the manifest
+  stage.py site ROOT OUT   the site in OUT/site: the page (its script without comments), the engine's output, sprites, sounds, icons, the manifest
                            and the service worker with the list of every file and a version made from their bytes
 """
 import hashlib
@@ -30,6 +31,8 @@ def fail(msg):
 
 
 def svg_root(text, path):
+    """The root <svg> tag with only what the engine reads a sprite's size from (width, height, viewBox): the page's
+    file system is fetched before the first frame."""
     start = text.find("<svg")
     end = text.find(">", start) if start >= 0 else -1
     if start < 0 or end < 0:
@@ -37,7 +40,44 @@ def svg_root(text, path):
     tag = text[start:end]
     if tag.endswith("/"):
         tag = tag[:-1]
+    kept = [m.group(0) for m in re.finditer(r"""\b(?:width|height|viewBox)\s*=\s*(?:"[^"]*"|'[^']*')""", tag)]
+    if kept:
+        tag = "<svg " + " ".join(kept)
     return tag + "></svg>\n"
+
+
+def compact_json(src, dst):
+    """The data file without its layout (it is fetched before the first frame). A file that does not parse goes
+    as it is: the game names its fault at launch, as on the desktop."""
+    with open(src, "rb") as f:
+        raw = f.read()
+    try:
+        text = json.dumps(json.loads(raw), separators=(",", ":"), ensure_ascii=False).encode("utf-8")
+    except ValueError:
+        text = raw
+    with open(dst, "wb") as f:
+        f.write(text)
+
+
+def strip_js(text):
+    """The page's script without its comment lines, indentation and trailing line comments, which are a quarter of
+    its bytes (it is fetched before the first frame). Line breaks stay, so statements end where they did. A trailing
+    comment goes only after code with no slash and no open quote before it; a script with a template literal in its
+    code (which may span lines) goes as it is."""
+    out = []
+    for line in text.split("\n"):
+        code = line.strip()
+        if not code or code.startswith("//"):
+            continue
+        at = re.search(r"\s{2,}// ", code)
+        if at:
+            before = code[: at.start()]
+            if "/" not in before and before.count('"') % 2 == 0 and before.count("'") % 2 == 0:
+                code = before
+        if "`" in code.split("//")[0]:
+            return text
+        out.append(code)
+    return "\n".join(out) + "\n"
 
 
 def stage_vfs(root, out):
@@ -48,7 +88,7 @@ def stage_vfs(root, out):
     os.makedirs(os.path.join(vfs, "sprites"))
     for name in sorted(os.listdir(os.path.join(assets, "data"))):
         if name.endswith(".json"):
-            shutil.copy(os.path.join(assets, "data", name), os.path.join(vfs, "data", name))
+            compact_json(os.path.join(assets, "data", name), os.path.join(vfs, "data", name))
     for name in sorted(os.listdir(os.path.join(assets, "sprites"))):
         if not name.endswith(".svg"):
             continue
@@ -118,8 +158,12 @@ def stage_site(root, out):
     shutil.rmtree(site, ignore_errors=True)
     os.makedirs(os.path.join(site, "assets", "sounds"))
     page = os.path.join(root, "app", "web", "site")
-    for name in ("index.html", "game.js", "manifest.webmanifest"):
+    for name in ("index.html", "manifest.webmanifest"):
         shutil.copy(os.path.join(page, name), os.path.join(site, name))
+    with open(os.path.join(page, "game.js"), encoding="utf-8") as f:
+        script = strip_js(f.read())
+    with open(os.path.join(site, "game.js"), "w", encoding="utf-8") as f:
+        f.write(script)
     for name in ("tapgame.js", "tapgame.wasm", "tapgame.data"):
         shutil.copy(os.path.join(out, "out", name), os.path.join(site, name))
     shutil.copytree(os.path.join(root, "assets", "sprites"), os.path.join(site, "assets", "sprites"))

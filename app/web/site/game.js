@@ -1028,6 +1028,12 @@
 
   function afterFirstFrame() {
     audio.allowFetching();
+    // The tab's icon too: its bytes need not come before the game's first frame.
+    const icon = document.getElementById("tab-icon");
+    if (icon) {
+      icon.type = "image/svg+xml";
+      icon.href = "icons/icon.svg";
+    }
     if ("serviceWorker" in navigator && window.isSecureContext) {
       navigator.serviceWorker.register("sw.js").catch((e) => console.warn("Offline play is off: " + e.message));
     }

@@ -12,6 +12,11 @@
 //                        keys written to the store). The feedback (squash and spawned effects) is left out: it
 //                        shows the tap, it does not carry it to the score.
 //   BM_TouchToStoredScoreWithFeedback  the same with the feedback ClickableObject plays.
+//   BM_WarmTapAllocations the whole tap through its frames once warm (the effects of earlier taps alive and
+//                        expiring), with the ad services switched off and a storage that keeps nothing (they
+//                        refresh ads and write the game record on timers of their own). A warm tap allocates
+//                        nothing: the same frames of an untapped game must allocate as often (the ad stand-in
+//                        still retries its banner on a timer), and more is reported as an error with the count.
 // A frame:
 //   BM_BusyGameFrame     one frame while the power bar drains, per-second income pays and 30 tap effects (burst
 //                        and floating text) are alive; new effects are spawned outside the timing.
@@ -44,11 +49,26 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
+// Taps before a tap counts as warm: several seconds of play, longer than any tap effect lives.
+constexpr int kWarmTaps = 300;
+
+// Storage that takes the store's writes and keeps nothing.
+class DiscardingStorage : public engine::PrefsBackend {
+ public:
+  explicit DiscardingStorage(engine::PrefMap start) : start_(std::move(start)) {}
+  engine::PrefMap Load() override { return start_; }
+  bool Save(const engine::PrefMap&) override { return true; }
+
+ private:
+  engine::PrefMap start_;
+};
+
+enum class Storage { Memory, Discarding };
 
 // The game scene, loaded and through its first frames.
 class Game {
  public:
-  Game() : engine_(Options()) {
+  explicit Game(Storage storage = Storage::Memory) : engine_(Options(storage)) {
     engine_.System<engine::AudioSystem>().SetBackend(std::make_unique<SilentAudio>());
     std::string error;
     ok_ = app::RegisterGame(engine_, &error);
@@ -68,6 +88,13 @@ class Game {
   engine::Vector2 TargetScreenPoint() const {
     return engine::Camera::Main()->WorldToScreenPoint(TargetController::Instance->GetNode()->Position()).XY();
   }
+  // Switches off the persistent roots of the ad services (their refreshes run on timers of their own).
+  void SwitchOffAdServices() {
+    for (const char* name : {app::names::kAdsService, app::names::kMaxAdsService, app::names::kAdmobAdsManager,
+                             app::names::kNativeAdsManager})
+      for (auto& root : engine_.PersistentScene().Roots())
+        if (root->GetName() == name) root->SetActive(false);
+  }
   int LiveTexts() {
     int n = 0;
     for (auto& scene : engine_.Scenes())
@@ -79,13 +106,16 @@ class Game {
   }
 
  private:
-  static engine::EngineOptions Options() {
+  static engine::EngineOptions Options(Storage storage) {
     engine::PrefMap start;
     start["MaxScoreReached"] = std::string("2000000000000000");  // past the last unlock: no new-skin popup
     start[TutorialManager::TUTORIAL_DONE_KEY] = std::int32_t{1};
     start[GameManager::SELECTED_TARGET_KEY] = std::int32_t{0};  // the animated first target
     engine::EngineOptions o;
-    o.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(std::move(start));
+    if (storage == Storage::Memory)
+      o.prefsBackend = std::make_unique<engine::MemoryPrefsBackend>(std::move(start));
+    else
+      o.prefsBackend = std::make_unique<DiscardingStorage>(std::move(start));
     o.seed = 1;
     return o;
   }
@@ -119,6 +149,44 @@ void BM_TapThroughFrames(benchmark::State& state) {
   if (scored < static_cast<double>(state.iterations())) state.SkipWithError("taps did not score");
 }
 BENCHMARK(BM_TapThroughFrames)->Unit(benchmark::kMicrosecond);
+
+void BM_WarmTapAllocations(benchmark::State& state) {
+  std::uint64_t tapAllocs = 0;
+  {
+    Game game(Storage::Discarding);
+    if (!game.Ok(state)) return;
+    game.SwitchOffAdServices();
+    auto& input = game.Engine().System<engine::InputSystem>();
+    const engine::Vector2 at = game.TargetScreenPoint();
+    auto tap = [&] {
+      input.FingerDown(0, at);
+      game.Engine().Tick(kFrame);
+      input.FingerUp(0, at);
+      game.Engine().Tick(kFrame);
+    };
+    for (int i = 0; i < kWarmTaps; ++i) tap();
+    const std::int64_t scoreBefore = GameManager::Instance->score;
+    const std::uint64_t allocsBefore = bench::Allocations();
+    for (auto _ : state) tap();
+    tapAllocs = bench::Allocations() - allocsBefore;
+    Allocs(state, allocsBefore);
+    state.counters["liveTexts"] = game.LiveTexts();
+    if (GameManager::Instance->score - scoreBefore < state.iterations()) state.SkipWithError("taps did not score");
+  }
+  // The same frames of the same game, not tapped: the ad stand-in's own retries still run on their timers.
+  Game idle(Storage::Discarding);
+  if (!idle.Ok(state)) return;
+  idle.SwitchOffAdServices();
+  for (int i = 0; i < 2 * kWarmTaps; ++i) idle.Engine().Tick(kFrame);
+  const std::uint64_t idleBefore = bench::Allocations();
+  for (benchmark::IterationCount i = 0; i < 2 * state.iterations(); ++i) idle.Engine().Tick(kFrame);
+  const std::uint64_t idleAllocs = bench::Allocations() - idleBefore;
+  state.counters["untappedAllocs"] = static_cast<double>(idleAllocs) / static_cast<double>(state.iterations());
+  if (tapAllocs > idleAllocs)
+    state.SkipWithError(
+        ("warm taps allocated " + std::to_string(tapAllocs - idleAllocs) + " times more than untapped frames").c_str());
+}
+BENCHMARK(BM_WarmTapAllocations)->Unit(benchmark::kMicrosecond);
 
 void BM_TwoIdleFrames(benchmark::State& state) {
   Game game;

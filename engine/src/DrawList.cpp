@@ -1,11 +1,13 @@
 #include "engine/DrawList.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 namespace engine {
 namespace {
 constexpr std::size_t kSlotCapacity = 48;
+constexpr std::size_t kMinGrowth = 16;
 
 // Compared a word at a time in place: names and paths are a few words long, and this runs for every text of
 // every command.
@@ -77,13 +79,16 @@ void DrawList::Add(DrawCommand c) {
 
 DrawCommand& DrawList::Emplace() {
   if (count_ == commands_.size()) {
-    DrawCommand& c = commands_.emplace_back();
-    ++count_;
-    // Every slot keeps room for a usual name, path or text: when the list shifts (an effect expires, a label
-    // comes) a slot that held a short string is handed a longer one, which would otherwise allocate in a quiet
-    // frame.
-    for (std::string* str : {&c.sprite, &c.text, &c.source}) str->reserve(kSlotCapacity);
-    return c;
+    // Slots come half as many again at a time, each with room for a usual name, path or text: a busier frame
+    // than any before (one more spark alive) then finds them ready, and when the list shifts (an effect
+    // expires, a label comes) a slot that held a short string is handed a longer one without allocating.
+    const std::size_t grow = std::max<std::size_t>(kMinGrowth, commands_.size() / 2);
+    commands_.reserve(commands_.size() + grow);
+    for (std::size_t i = 0; i < grow; ++i) {
+      DrawCommand& c = commands_.emplace_back();
+      for (std::string* str : {&c.sprite, &c.text, &c.source}) str->reserve(kSlotCapacity);
+    }
+    return commands_[count_++];
   }
   // An earlier frame's command, set back to a fresh one in place (its strings keep their buffers).
   DrawCommand& c = commands_[count_++];

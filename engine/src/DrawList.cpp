@@ -10,20 +10,27 @@ constexpr std::size_t kSlotCapacity = 48;
 constexpr std::size_t kMinGrowth = 16;
 
 // Compared a word at a time in place: names and paths are a few words long, and this runs for every text of
-// every command.
+// every command. The last word overlaps the one before it rather than going byte by byte.
+template <class Word>
+[[gnu::always_inline]] inline bool SameWord(const char* a, const char* b) {
+  Word x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  return x == y;
+}
+
 [[gnu::always_inline]] inline bool SameText(const std::string& slot, std::string_view text) {
   const std::size_t n = text.size();
   if (slot.size() != n) return false;
   const char* a = slot.data();
   const char* b = text.data();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) return false;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (!SameWord<std::uint64_t>(a + i, b + i)) return false;
+    return SameWord<std::uint64_t>(a + n - 8, b + n - 8);
   }
-  for (; i < n; ++i)
+  if (n >= 4) return SameWord<std::uint32_t>(a, b) && SameWord<std::uint32_t>(a + n - 4, b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
+#include "KindCache.h"
 #include "ui_Internal.h"
 
 namespace engine::ui {
@@ -28,7 +29,8 @@ Selectable::State Selectable::CurrentState() const {
 }
 
 void Selectable::Refresh() {
-  if (!targetGraphic) targetGraphic = GetComponent<Image>();  // an image added after the widget
+  // An image added after the widget. A widget with none asks every frame, so through the remembered cast.
+  if (!targetGraphic) targetGraphic = engine::detail::FastGetComponent<Image>(GetNode());
   Image* img = targetGraphic.Get();
   if (!img) return;
   switch (CurrentState()) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/desktop/MixerLibrary.h"
+
 #include "engine/Log.h"
 
 extern "C" {
@@ -43,31 +45,34 @@ class AlsaHush {
 }  // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string assetDir, std::string* why) {
+  const MixerLibrary* mix = MixerLibrary::Get(why);
+  if (!mix) return nullptr;
   AlsaHush hush;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (why) *why = SDL_GetError();
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    if (why) *why = Mix_GetError();
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (why) *why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(std::move(assetDir)));
+  std::unique_ptr<SdlMixerBackend> b(new SdlMixerBackend(*mix, std::move(assetDir)));
   Uint16 format = 0;
-  Mix_QuerySpec(&b->frequency_, &format, &b->outChannels_);
+  mix->QuerySpec(&b->frequency_, &format, &b->outChannels_);
   b->bytesPerSample_ = std::max(1, static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
-  b->owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)));
+  b->owners_.resize(static_cast<std::size_t>(mix->AllocateChannels(kFirstChannels)));
   return b;
 }
 
-SdlMixerBackend::SdlMixerBackend(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+SdlMixerBackend::SdlMixerBackend(const MixerLibrary& mix, std::string assetDir)
+    : mix_(mix), assetDir_(std::move(assetDir)) {}
 
 SdlMixerBackend::~SdlMixerBackend() {
-  Mix_HaltChannel(-1);
+  mix_.HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+    if (chunk) mix_.FreeChunk(chunk);
+  mix_.CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -81,9 +86,10 @@ Mix_Chunk* SdlMixerBackend::Chunk(const engine::AudioClip& clip) {
   auto it = chunks_.find(clip.Path());
   if (it != chunks_.end()) return it->second;
   std::string full = assetDir_ + "/" + clip.Path();
-  Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+  SDL_RWops* file = SDL_RWFromFile(full.c_str(), "rb");
+  Mix_Chunk* chunk = file ? mix_.LoadWAV_RW(file, 1) : nullptr;
   if (!chunk)
-    engine::Log::Warning("Audio: cannot load clip '" + clip.Path() + "' (" + full + "): " + Mix_GetError() +
+    engine::Log::Warning("Audio: cannot load clip '" + clip.Path() + "' (" + full + "): " + SDL_GetError() +
                          "; it stays silent");
   chunks_.emplace(clip.Path(), chunk);
   return chunk;
@@ -95,16 +101,16 @@ int SdlMixerBackend::StartOnFreeChannel(Mix_Chunk* chunk, float volume, int loop
   int count = static_cast<int>(owners_.size());
   int channel = -1;
   for (int ch = 0; ch < count && channel < 0; ++ch)
-    if (!Mix_Playing(ch)) channel = ch;
+    if (!mix_.Playing(ch)) channel = ch;
   if (channel < 0) {
     if (count >= kMostChannels) return -1;  // a flood of one-shots: the newest is dropped
-    owners_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(count * 2, kMostChannels))));
+    owners_.resize(static_cast<std::size_t>(mix_.AllocateChannels(std::min(count * 2, kMostChannels))));
     channel = count;
   }
   // The volume goes first so the clip never starts at the channel's previous level.
-  Mix_Volume(channel, ToMixVolume(volume));
-  if (Mix_PlayChannel(channel, chunk, loops) < 0) return -1;
-  if (paused_) Mix_Pause(channel);
+  mix_.Volume(channel, ToMixVolume(volume));
+  if (mix_.PlayChannelTimed(channel, chunk, loops, -1) < 0) return -1;
+  if (paused_) mix_.Pause(channel);
   owners_[static_cast<std::size_t>(channel)] = {source, main};
   return channel;
 }
@@ -123,7 +129,7 @@ std::uint64_t SdlMixerBackend::LengthMs(const Mix_Chunk* chunk) const {
 void SdlMixerBackend::Play(engine::AudioSourceId source, const engine::AudioClip& clip, float volume, bool loop) {
   SourceState& s = sources_[source];
   if (OwnsMain(source, s.channel)) {
-    Mix_HaltChannel(s.channel);
+    mix_.HaltChannel(s.channel);
     owners_[static_cast<std::size_t>(s.channel)] = {};
   }
   s.volume = volume;
@@ -139,7 +145,7 @@ void SdlMixerBackend::Play(engine::AudioSourceId source, const engine::AudioClip
 void SdlMixerBackend::Stop(engine::AudioSourceId source) {
   for (std::size_t ch = 0; ch < owners_.size(); ++ch) {
     if (owners_[ch].source != source) continue;
-    Mix_HaltChannel(static_cast<int>(ch));
+    mix_.HaltChannel(static_cast<int>(ch));
     owners_[ch] = {};
   }
   if (auto it = sources_.find(source); it != sources_.end()) {
@@ -155,16 +161,16 @@ void SdlMixerBackend::PlayOneShot(engine::AudioSourceId source, const engine::Au
 void SdlMixerBackend::SetVolume(engine::AudioSourceId source, float volume) {
   SourceState& s = sources_[source];
   s.volume = volume;
-  if (OwnsMain(source, s.channel)) Mix_Volume(s.channel, ToMixVolume(volume));
+  if (OwnsMain(source, s.channel)) mix_.Volume(s.channel, ToMixVolume(volume));
 }
 
 void SdlMixerBackend::SetLoop(engine::AudioSourceId source, bool loop) {
   SourceState& s = sources_[source];
   if (s.loop == loop) return;
   s.loop = loop;
-  if (!s.playing || !OwnsMain(source, s.channel) || !Mix_Playing(s.channel)) return;
+  if (!s.playing || !OwnsMain(source, s.channel) || !mix_.Playing(s.channel)) return;
   if (loop) {
-    Mix_ExpireChannel(s.channel, -1);  // a pending end from an earlier switch-off no longer holds
+    mix_.ExpireChannel(s.channel, -1);  // a pending end from an earlier switch-off no longer holds
     return;
   }
   // A looping channel cannot be told to stop looping: end it where the current pass ends.
@@ -172,14 +178,14 @@ void SdlMixerBackend::SetLoop(engine::AudioSourceId source, bool loop) {
   if (length == 0) return;
   std::uint64_t now = paused_ ? pausedAt_ : SDL_GetTicks64();
   std::uint64_t left = length - (now - s.startedMs) % length;
-  Mix_ExpireChannel(s.channel, static_cast<int>(std::min<std::uint64_t>(left, 1u << 30)));
+  mix_.ExpireChannel(s.channel, static_cast<int>(std::min<std::uint64_t>(left, 1u << 30)));
 }
 
 void SdlMixerBackend::Update() {
   if (paused_) return;
   for (auto& [source, s] : sources_) {
     if (!s.playing || !s.loop || !s.chunk) continue;
-    if (OwnsMain(source, s.channel) && Mix_Playing(s.channel)) continue;
+    if (OwnsMain(source, s.channel) && mix_.Playing(s.channel)) continue;
     s.channel = StartOnFreeChannel(s.chunk, s.volume, -1, source, true);
     s.startedMs = SDL_GetTicks64();
   }
@@ -190,25 +196,25 @@ void SdlMixerBackend::Pause(bool paused) {
   paused_ = paused;
   if (paused) {
     pausedAt_ = SDL_GetTicks64();
-    Mix_Pause(-1);
+    mix_.Pause(-1);
   } else {
     // Positions are kept from the start time; the held time does not count.
     std::uint64_t held = SDL_GetTicks64() - pausedAt_;
     for (auto& [source, s] : sources_) s.startedMs += held;
-    Mix_Resume(-1);
+    mix_.Resume(-1);
   }
 }
 
 int SdlMixerBackend::MainChannel(engine::AudioSourceId source) const {
   auto it = sources_.find(source);
-  if (it == sources_.end() || !OwnsMain(source, it->second.channel) || !Mix_Playing(it->second.channel)) return -1;
+  if (it == sources_.end() || !OwnsMain(source, it->second.channel) || !mix_.Playing(it->second.channel)) return -1;
   return it->second.channel;
 }
 
 std::vector<int> SdlMixerBackend::ChannelsOf(engine::AudioSourceId source) const {
   std::vector<int> out;
   for (std::size_t ch = 0; ch < owners_.size(); ++ch)
-    if (owners_[ch].source == source && Mix_Playing(static_cast<int>(ch))) out.push_back(static_cast<int>(ch));
+    if (owners_[ch].source == source && mix_.Playing(static_cast<int>(ch))) out.push_back(static_cast<int>(ch));
   return out;
 }
 

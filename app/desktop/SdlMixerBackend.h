@@ -13,6 +13,8 @@
 
 namespace desktop {
 
+struct MixerLibrary;
+
 class SdlMixerBackend : public engine::AudioBackend {
  public:
   // Opens the sound device. Without one (no device, a CI machine, a virtual display) it gives nullptr and the
@@ -53,12 +55,13 @@ class SdlMixerBackend : public engine::AudioBackend {
     std::uint64_t startedMs = 0;
   };
 
-  explicit SdlMixerBackend(std::string assetDir);
+  SdlMixerBackend(const MixerLibrary& mix, std::string assetDir);
   Mix_Chunk* Chunk(const engine::AudioClip& clip);
   int StartOnFreeChannel(Mix_Chunk* chunk, float volume, int loops, engine::AudioSourceId source, bool main);
   bool OwnsMain(engine::AudioSourceId source, int channel) const;
   std::uint64_t LengthMs(const Mix_Chunk* chunk) const;
 
+  const MixerLibrary& mix_;
   std::string assetDir_;
   int frequency_ = 44100;
   int outChannels_ = 2;

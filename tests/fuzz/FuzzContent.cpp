@@ -1,5 +1,5 @@
-// One content loader (chosen at build time by FUZZ_CONTENT_FILE): any bytes are content or one refusal line naming
-// the file, never a crash, a hang or a line that splits.
+// One content loader (the target's FuzzContentFile.cpp names its file): any bytes are content or one refusal line
+// naming the file, never a crash, a hang or a line that splits. Compiled once for all the content targets.
 #include <string>
 
 #include "app/content/AdUnits.h"
@@ -9,12 +9,14 @@
 #include "app/content/SdkSimulation.h"
 #include "tests/fuzz/FuzzTarget.h"
 
+extern const char* const kFuzzContentFile;
+
 namespace {
 
-const std::string kFile = "data/" FUZZ_CONTENT_FILE;
+const std::string kFile = std::string("data/") + kFuzzContentFile;
 
 bool Read(const engine::Json& json, std::string& error) {
-  const std::string name = FUZZ_CONTENT_FILE;
+  const std::string name = kFuzzContentFile;
   if (name == "levels.json") return app::ReadLevels(json, kFile, &error).has_value();
   if (name == "scene.json") return app::ReadScene(json, kFile, &error).has_value();
   if (name == "shop.json") return app::ReadShop(json, kFile, 75, &error).has_value();

@@ -139,8 +139,6 @@ bool DesktopApp::Open(std::string& error) {
   if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
     engine::Screen::SetDpi(ddpi);
 
-  // The sound device comes a few frames later; the first frame is not held for it.
-  opener_ = std::make_unique<SoundOpener>(engine_.AssetDir());
   return true;
 }
 
@@ -250,6 +248,9 @@ int DesktopApp::Run() {
       startupMs_ = std::chrono::duration<double, std::milli>(Clock::now() - launched_).count();
       if (options_.printStartup) std::printf("startup: first frame on screen after %.1f ms\n", startupMs_);
       std::fflush(stdout);
+      // The sound device is opened once the first frame is up: loading the sound library and finding the device
+      // would share the processor with it (and wait a tenth of a second where there is no device).
+      opener_ = std::make_unique<SoundOpener>(engine_.AssetDir());
     }
     if (lastFrame) {
       events_.Quit();

@@ -54,6 +54,7 @@ std::uint64_t DrawSignature(const engine::DrawList& list, const engine::DrawView
     f.Value(c.fill);
     f.Value(c.fontSize);
     f.Value(c.align);
+    f.Value(c.minFontSize);
     f.Value(c.uvMin);
     f.Value(c.uvMax);
     f.Value(c.flipX);

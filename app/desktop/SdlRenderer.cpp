@@ -366,7 +366,14 @@ void SdlRenderer::DrawText(const engine::DrawCommand& c, const PixelMapping& m) 
   if (!p.finite || !Finite(c.fontSize) || c.fontSize <= 0) return;
   float scale = c.space == engine::DrawSpace::World ? m.pixelsPerUnit : m.canvasScaleY;
   int px = std::clamp(static_cast<int>(std::lround(c.fontSize * scale)), 1, 1024);
-  const TextEntry* t = Text(c.text, px);
+  const std::string* shown = &c.text;
+  if (c.minFontSize > 0 && Finite(c.minFontSize) && p.w >= 1) {
+    const int floor = std::clamp(static_cast<int>(std::lround(c.minFontSize * scale)), 1, px);
+    const Fit& fit = FitText(c.text, px, floor, static_cast<int>(std::floor(p.w)));
+    shown = &fit.text;
+    px = fit.pixelSize;
+  }
+  const TextEntry* t = Text(*shown, px);
   if (!t) {
     if (p.w > 0 && p.h > 0) DrawPlaceholder(p.center, p.w, p.h, p.angle);
     return;

@@ -2,7 +2,7 @@
 // Draws the engine's draw list with an SDL renderer (a window's, or a software one on a surface): sprites from
 // SVG rasterised at the size they are drawn at, in-memory pixels, filled rectangles and text. A missing or damaged
 // picture is named once in the log and drawn as a magenta placeholder, so a broken asset is seen, never fatal.
-// Its mechanisms live in files named after them: RasterCache (pictures), TextCache (texts), PartialRedraw (only
+// Its mechanisms live in files named after them: RasterCache (pictures), TextCache (texts), TextFit (texts held to their box's width), PartialRedraw (only
 // what changed is drawn again) and FrameSignature (a frame equal to the one on screen is not presented).
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -165,6 +165,16 @@ class SdlRenderer {
   const std::string& SizedKey(const std::string& path, char separator, int width);
   void EvictPictures();
   const TextEntry* Text(const std::string& text, int pixelSize);
+  // Opens the font or sets its size; false once it cannot be opened (warned).
+  bool FontAt(int pixelSize);
+  // What a text drawn to fit `boxWidth` pixels shows, at what size (TextFit.cpp).
+  struct Fit {
+    std::string text;
+    int pixelSize = 0;
+  };
+  const Fit& FitText(const std::string& text, int pixelSize, int minPixelSize, int boxWidth);
+  int TextWidth(const std::string& text, int pixelSize);
+  std::string CutToWidth(const std::string& line, int pixelSize, int boxWidth);
   void WarnOnce(const std::string& key, const std::string& line);
 
   SDL_Renderer* renderer_;
@@ -195,6 +205,8 @@ class SdlRenderer {
   std::uint64_t nextId_ = 1;
   std::string key_;  // scratch for picture keys
   std::string textKey_;
+  std::unordered_map<std::string, Fit> fits_;  // "size:floor:width" and the text
+  std::string fitKey_;
   std::unordered_set<std::string> failed_;  // pictures that could not be made (already warned)
   std::unordered_set<std::string> warned_;
   std::list<TextEntry> texts_;  // most recently used first

@@ -13,6 +13,24 @@ namespace desktop {
 
 using detail::ToFormat;
 
+bool SdlRenderer::FontAt(int pixelSize) {
+  if (fontFailed_) return false;
+  if (!font_) {
+    font_ = TTF_OpenFont(settings_.fontPath.c_str(), pixelSize);
+    if (!font_) {
+      fontFailed_ = true;
+      WarnOnce("#font", "Renderer: cannot open the font '" + settings_.fontPath + "': " + TTF_GetError() +
+                            "; texts are drawn as placeholders");
+      return false;
+    }
+    fontSize_ = pixelSize;
+  } else if (fontSize_ != pixelSize) {
+    TTF_SetFontSize(font_, pixelSize);
+    fontSize_ = pixelSize;
+  }
+  return true;
+}
+
 const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pixelSize) {
   // Rendered white and tinted when drawn, so one texture serves every colour and opacity of a text.
   textKey_.clear();
@@ -27,20 +45,7 @@ const SdlRenderer::TextEntry* SdlRenderer::Text(const std::string& text, int pix
     it->second->lastUsed = frame_;
     return &*it->second;
   }
-  if (fontFailed_) return nullptr;
-  if (!font_) {
-    font_ = TTF_OpenFont(settings_.fontPath.c_str(), pixelSize);
-    if (!font_) {
-      fontFailed_ = true;
-      WarnOnce("#font", "Renderer: cannot open the font '" + settings_.fontPath + "': " + TTF_GetError() +
-                            "; texts are drawn as placeholders");
-      return nullptr;
-    }
-    fontSize_ = pixelSize;
-  } else if (fontSize_ != pixelSize) {
-    TTF_SetFontSize(font_, pixelSize);
-    fontSize_ = pixelSize;
-  }
+  if (!FontAt(pixelSize)) return nullptr;
   const SDL_Color white{255, 255, 255, 255};
   SDL_Surface* s = nullptr;
   if (text.find('\n') != std::string::npos) {

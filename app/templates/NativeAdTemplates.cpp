@@ -25,6 +25,8 @@ constexpr engine::Color kAdSoftInk{0.40f, 0.36f, 0.48f, 1};
 constexpr engine::Color kBadge{0.98f, 0.76f, 0.18f, 1};
 constexpr engine::Color kAction{0.16f, 0.62f, 0.32f, 1};
 constexpr engine::Color kPlaceholder{0.88f, 0.86f, 0.93f, 1};
+// How far an ad's text may shrink to fit its line before it is cut; below this it gets hard to read on a phone.
+constexpr float kAdFontFloor = 0.6f;
 
 // Anchored at a corner or edge of the parent: `anchor` and `pivot` alike, `position` from there.
 ui::Rect* PlaceAd(Node* node, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -50,6 +52,8 @@ ui::Label* AdLabel(Node* parent, const char* name, const char* text, Vector2 anc
   PlaceAd(node, anchor, position, size);
   auto* label = node->AddComponent<ui::Label>(text);
   label->fontSize = fontSize;
+  // The ad's texts can be of any length: a long one gets a smaller font, then an ellipsis, never runs off the card.
+  label->minFontSize = fontSize * kAdFontFloor;
   label->color = color;
   label->alignment = align;
   label->raycastTarget = takesClicks;
@@ -125,7 +129,8 @@ engine::Node* BuildNativeAdView(Node* parent, NativeAdLayout layout, Vector2 anc
     // The test view shows the ad's first image on the right, beside the texts.
     const float imageWidth = layout == NativeAdLayout::Test ? size.x * 0.36f : 0;
     const float textWidth = size.x - textLeft - pad - 8 - (imageWidth > 0 ? imageWidth + pad : 0);
-    // Labels keep to one line: the headline's font is chosen so about 36 characters fit its width. A tall block
+    // Labels keep to one line: the headline's font is chosen so about 36 characters fit its width (longer ones
+    // shrink, then are cut). A tall block
     // gives the headline the whole width under the icon; a flat one puts it beside the icon, above the advertiser.
     const bool tall = size.y > size.x * 0.6f && imageWidth == 0;
     if (tall) {

@@ -9,7 +9,8 @@
 // |               | background r g b a, screen width, height                                         |
 // | per command   | kind (0 sprite, 1 text, 2 rect), space (0 world, 1 canvas), centre x y, size w h, |
 // | (kStride)     | rotation, colour r g b a, fill, font size, align (0 left, 1 centre, 2 right),     |
-// |               | uv min x y, uv max x y, flips (1 x, 2 y), sprite id, text id, source id          |
+// |               | uv min x y, uv max x y, flips (1 x, 2 y), sprite id, text id, source id,         |
+// |               | smallest font size a text may shrink to to fit its width (0: it does not fit)    |
 // String ids are -1 for none.
 #include <string>
 #include <unordered_map>
@@ -23,7 +24,7 @@ namespace web {
 class DrawPacker {
  public:
   static constexpr int kHeader = 16;
-  static constexpr int kStride = 22;
+  static constexpr int kStride = 23;
   // Past this many strings the table starts afresh (texts such as the score change all the time).
   static constexpr std::size_t kMaxStrings = 2048;
 
@@ -90,6 +91,7 @@ void DrawPacker::Pack(const engine::DrawList& list, const engine::DrawView& view
     p[19] = c.kind == engine::DrawKind::Sprite ? Id(c.sprite) : -1.0f;
     p[20] = c.kind == engine::DrawKind::Text ? Id(c.text) : -1.0f;
     p[21] = Id(c.source);
+    p[22] = c.minFontSize;
     p += kStride;
   }
   if (reset_) {

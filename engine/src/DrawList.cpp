@@ -52,6 +52,7 @@ void ResetFields(DrawCommand& c) {
   c.fill = kFresh.fill;
   c.fontSize = kFresh.fontSize;
   c.align = kFresh.align;
+  c.minFontSize = kFresh.minFontSize;
   c.uvMin = kFresh.uvMin;
   c.uvMax = kFresh.uvMax;
   c.flipX = kFresh.flipX;
@@ -69,6 +70,7 @@ void CopyFields(DrawCommand& c, const DrawCommand& like) {
   c.fill = like.fill;
   c.fontSize = like.fontSize;
   c.align = like.align;
+  c.minFontSize = like.minFontSize;
   c.uvMin = like.uvMin;
   c.uvMax = like.uvMax;
   c.flipX = like.flipX;

@@ -232,6 +232,7 @@ void AddLabel(const Label& label, const Node& node, const UiFrame& f, float alph
   cmd.color = color;
   cmd.fontSize = label.fontSize * f.unit.y;
   cmd.align = label.alignment;
+  cmd.minFontSize = label.minFontSize * f.unit.y;
 }
 
 using DrawPart = CanvasSystem::DrawPart;

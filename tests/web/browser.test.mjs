@@ -219,6 +219,24 @@ async function checkNativeAdPictures(page) {
   drawn.sort((a, b) => b.w * b.h - a.w * a.h);
   await settled(page, "sprite", drawn[0].sprite);
   await shot(page, "native-ad");
+  // The ad's texts keep inside their boxes, however long they come: just past a box's right edge, on its middle
+  // line, the canvas shows the card, not the text's ink.
+  const spill = await page.evaluate(() => {
+    const out = [];
+    for (const name of ["Headline", "Advertiser"]) {
+      for (const t of TapWeb.find(name).filter((c) => c.text && c.alpha >= 1)) {
+        const right = t.x + t.w / 2;
+        for (let dx = 1; dx <= 4; dx++) {
+          for (let dy = -0.2; dy <= 0.2; dy += 0.1) {
+            const p = TapWeb.canvasPixel(right + dx, t.y + dy * t.h);
+            if (p[0] + p[1] + p[2] < 600) out.push(`${name} '${t.text}' at +${dx}: ${p}`);
+          }
+        }
+      }
+    }
+    return out;
+  });
+  assert.deepEqual(spill, []);
   // Points of the picture where its pixels are even all around (inside a shape, not at an edge a scaled copy
   // smooths): the canvas shows them there, in the draw's colour, as every picture is drawn. The draw and the canvas
   // are read in one go, from a frame that shows the picture whole (not fading).

@@ -630,6 +630,70 @@ TEST_F(SdlRendererTest, TextIsAlignedInItsRectangle) {
   EXPECT_GT(cols.back() - cols.front(), 30);
 }
 
+TEST_F(SdlRendererTest, TextHeldToItsBoxShrinksDownToItsFloorThenIsCut) {
+  // The box spans x 20..180; at 20 px the text is far wider.
+  const std::string kLong = "Order now, pay later";
+  auto ink = [&](DrawCommand c) {
+    Draw({std::move(c)});
+    struct Ink {
+      std::vector<int> cols;
+      int rows = 0;
+    } out{InkColumns(0, kW, 0, kH), 0};
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (!IsBackground(x, y)) {
+          ++out.rows;
+          break;
+        }
+    return out;
+  };
+
+  struct Case {
+    const char* name;
+    std::string text;
+    float floor;
+    engine::TextAlign align;
+    bool shrinks;  // drawn smaller than asked (else at the floor's size or the asked one)
+  };
+  for (const Case& k : {
+           Case{"shrinks", kLong, 8, engine::TextAlign::Left, true},
+           Case{"shrinks centred", kLong, 8, engine::TextAlign::Center, true},
+           Case{"cut at the floor", kLong, 18, engine::TextAlign::Right, false},
+           Case{"cut, no shrinking", kLong, 20, engine::TextAlign::Left, false},
+           Case{"cut between whole characters", "Ça brûle, ça déçoit, ça gèle bien fort", 20, engine::TextAlign::Center,
+                false},
+       }) {
+    SCOPED_TRACE(k.name);
+    DrawCommand c = Text(k.text, {100, 50}, {160, 40}, 20, k.align);
+    auto full = ink(c);
+    ASSERT_GT(full.cols.back() - full.cols.front(), 170);  // without a floor it runs past the box
+    c.minFontSize = k.floor;
+    auto got = ink(c);
+    ASSERT_FALSE(got.cols.empty());
+    EXPECT_GE(got.cols.front(), 20);
+    EXPECT_LE(got.cols.back(), 180);
+    EXPECT_GT(got.cols.back() - got.cols.front(), 110);  // the box is used, not left empty
+    if (k.shrinks)
+      EXPECT_LT(got.rows, full.rows * 0.8);
+    else
+      EXPECT_GE(got.rows, full.rows * 0.85);
+    EXPECT_EQ(renderer_->Stats().placeholders, 0);
+    // A steady frame renders nothing again.
+    const int renders = renderer_->Stats().textRenders;
+    ink(c);
+    EXPECT_EQ(renderer_->Stats().textRenders, renders);
+  }
+  EXPECT_TRUE(world_.Log().Texts(engine::LogLevel::Warning).empty());
+
+  // A text that fits is drawn as it is.
+  auto plain = ink(Text("Tap", {100, 50}, {160, 40}, 20));
+  DrawCommand held = Text("Tap", {100, 50}, {160, 40}, 20);
+  held.minFontSize = 8;
+  auto fitted = ink(held);
+  EXPECT_EQ(fitted.cols, plain.cols);
+  EXPECT_EQ(fitted.rows, plain.rows);
+}
+
 TEST_F(SdlRendererTest, TextTexturesAreSharedAcrossColoursAndCappedByUse) {
   RendererSettings s;
   s.textEntries = 8;

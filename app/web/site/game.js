@@ -27,7 +27,7 @@
   // ------------------------------------------------------------------ drawing
 
   const DEG = Math.PI / 180;
-  const HEADER = 16, STRIDE = 22;
+  const HEADER = 16, STRIDE = 23;
   const strings = [];
   let last = new Float32Array(0);   // the last frame's packed list (for redraws and the test's queries)
   let lastFloats = 0;
@@ -226,6 +226,66 @@
     return t;
   }
 
+  // Texts held to their box's width (a draw with a smallest font size): the font shrinks, down to that size, and
+  // lines still too wide are cut with an ellipsis. Worked out once per text, size and width.
+  const fits = new Map();  // "size:floor:width\x1ftext" -> { text, px }
+  const MAX_FITS = 512;
+  const textShown = { text: "", px: 0 };
+
+  function widthAt(text, px) {
+    measure.font = "bold " + px + "px " + FONT;
+    let tw = 0;
+    for (const line of text.split("\n")) tw = Math.max(tw, measure.measureText(line).width);
+    return tw;
+  }
+
+  // The longest start of the line (whole characters, no trailing spaces) that fits with an ellipsis after it.
+  function cutToWidth(line, px, boxW) {
+    const chars = Array.from(line);
+    const cut = (n) => chars.slice(0, n).join("").replace(/ +$/, "") + "\u2026";
+    let lo = 0, hi = chars.length;
+    while (lo < hi) {
+      const mid = (lo + hi + 1) >> 1;
+      if (widthAt(cut(mid), px) <= boxW) lo = mid; else hi = mid - 1;
+    }
+    return cut(lo);
+  }
+
+  function fitText(text, px, floor, boxW) {
+    const key = px + ":" + floor + ":" + boxW + "\x1f" + text;
+    let fit = fits.get(key);
+    if (fit) return fit;
+    if (!measure) measure = document.createElement("canvas").getContext("2d");
+    fit = { text, px };
+    const width = widthAt(text, px);
+    if (width > boxW) {
+      // Glyphs grow about in step with the font, so the first guess is close; the loop settles the rounding.
+      let size = Math.min(px, Math.max(floor, Math.floor(px * boxW / width)));
+      while (size > floor && widthAt(text, size) > boxW) size--;
+      fit.px = size;
+      if (widthAt(text, size) > boxW)
+        fit.text = text.split("\n").map((l) => (widthAt(l, size) > boxW ? cutToWidth(l, size, boxW) : l)).join("\n");
+    }
+    if (fits.size >= MAX_FITS) fits.clear();
+    fits.set(key, fit);
+    return fit;
+  }
+
+  // What a text draw shows and at what pixel size, into `textShown`.
+  function shownText(f, o, text, boxW) {
+    const scale = f[o + 1] === 0 ? view.ppu : view.sy;
+    const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * scale)));
+    textShown.text = text;
+    textShown.px = px;
+    const floor = f[o + 22];
+    if (floor > 0 && isFinite(floor) && boxW >= 1 && isFinite(px)) {
+      const fit = fitText(text, px, Math.max(1, Math.min(px, Math.round(floor * scale))), Math.floor(boxW));
+      textShown.text = fit.text;
+      textShown.px = fit.px;
+    }
+    return textShown;
+  }
+
   function evictTexts() {
     for (const [text, list] of texts) {
       for (let i = list.length - 1; i >= 0; i--) {
@@ -367,10 +427,10 @@
       const id = f[o + 20];
       const text = id >= 0 ? strings[id] : "";
       if (!text) return;
-      const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
+      const { text: fitted, px } = shownText(f, o, text, w);
       if (!isFinite(px)) return;
       const align = f[o + 13];
-      const t = textRaster(text, px, f[o + 7], f[o + 8], f[o + 9], align);
+      const t = textRaster(fitted, px, f[o + 7], f[o + 8], f[o + 9], align);
       if (!t) {  // too big for a canvas of its own: laid out where it is drawn
         fr.what[i] = "text";
         turnedBox(fr, i, x, y, 2048, Math.max(h, px * 2) / 2, angle);
@@ -485,10 +545,9 @@
   }
 
   function drawTextDirect(f, o) {
-    const text = strings[f[o + 20]];
     if (!place(f, o)) return;
-    const px = Math.max(1, Math.min(1024, Math.round(f[o + 12] * (f[o + 1] === 0 ? view.ppu : view.sy))));
     const { x, y, w, angle } = placed;
+    const { text, px } = shownText(f, o, strings[f[o + 20]], w);
     const align = f[o + 13];
     ctx.save();
     ctx.translate(x, y);

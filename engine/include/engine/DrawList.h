@@ -33,6 +33,9 @@ struct DrawCommand {
   std::string text;
   float fontSize = 32;
   TextAlign align = TextAlign::Center;
+  // Above 0: a line wider than `size.x` is drawn with a smaller font, down to this one, and cut with an ellipsis
+  // if it still does not fit. Only a front end can measure its font, so the fit is its to make.
+  float minFontSize = 0;
   // Who made it (node name), for tests and debugging.
   std::string source;
   // Sprite: the part of the image drawn, as fractions of it (origin top-left), and mirroring about the centre.

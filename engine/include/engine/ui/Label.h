@@ -15,6 +15,9 @@ class Label : public engine::Component, public engine::AlphaTarget {
   float fontSize = 32;
   Color color = Color::White();
   TextAlign alignment = TextAlign::Center;
+  // Above 0: a text too wide for the rectangle shrinks down to this size, then is cut with an ellipsis. For texts
+  // that come from outside (an ad's headline) and can be of any length.
+  float minFontSize = 0;
   bool raycastTarget = true;  // takes pointer input (a click on a button's caption reaches the button)
 
   Label() = default;

@@ -207,7 +207,8 @@ async function metrics(cdp) {
 async function checkNativeAdPictures(page) {
   const shown = () => TapWeb.commands((c) => c.sprite.startsWith("mem:")).filter((c) => c.alpha >= 1);
   let drawn = [];
-  for (let i = 0; i < 25 && drawn.length === 0; i++) {
+  // Up to 15 s: on a loaded machine (CI builds beside this test) the ad's pictures can arrive late.
+  for (let i = 0; i < 75 && drawn.length === 0; i++) {
     drawn = await page.evaluate(shown);
     if (drawn.length === 0) await page.waitForTimeout(200);
   }

@@ -3,7 +3,10 @@
 // them, so a hidden page costs nothing.
 #include <emscripten/emscripten.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -44,6 +47,20 @@ void RegisterClips(engine::Engine& engine) {
   }
 }
 
+// The page passes "--seed K" when its address asks for one (?seed=K), so a test can replay the same ad fills;
+// without it, or with a bad value, the game seeds from the clock as on any visit.
+std::uint32_t SeedFrom(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (std::strcmp(argv[i], "--seed") != 0) continue;
+    const char* text = argv[i + 1];
+    std::uint32_t seed = 0;
+    auto [end, ec] = std::from_chars(text, text + std::strlen(text), seed);
+    if (ec == std::errc() && *end == '\0' && seed != 0) return seed;
+    engine::Log::Warning("tapgame: the page's seed is not a whole number from 1 to 4294967295; seeding from the clock");
+  }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -64,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE int web_quit() { return gApp && gApp->Quit() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int web_frames() { return gApp ? gApp->Frames() : 0; }
 }
 
-int main() {
+int main(int argc, char** argv) {
   engine::Log::SetStderrEnabled(false);
   engine::Log::AddSink([](const engine::LogLine& line) {
     tg_log(line.level == engine::LogLevel::Info      ? 0
@@ -76,6 +93,7 @@ int main() {
   engine::EngineOptions options;
   options.assetDir = kAssetDir;
   options.prefsBackend = web::WebPrefsBackend::Make();
+  options.seed = SeedFrom(argc, argv);
   gEngine = std::make_unique<engine::Engine>(std::move(options));
 
   std::string error;

@@ -72,7 +72,7 @@ async function open(options = {}) {
   });
   page.on("pageerror", (e) => errors.push(e.message));
   if (options.route) await options.route(context);
-  await page.goto(url);
+  await page.goto(url + (options.query || ""));
   await firstFrame(page, options);
   return { context, page, warnings, errors };
 }
@@ -271,7 +271,8 @@ async function checkNativeAdPictures(page) {
 }
 
 test("a first frame, the open-game ad's pictures, taps that score, x2 from fast taps, a purchase in the shop, and the budgets", { timeout: 60000 }, async () => {
-  const { context, page, errors } = await open({ beforeAdCloses: checkNativeAdPictures });
+  // A fixed seed: the stand-in fills nine ad requests in ten, and this launch's ad must come with its pictures.
+  const { context, page, errors } = await open({ query: "?seed=1", beforeAdCloses: checkNativeAdPictures });
   const stats = await page.evaluate(() => TapWeb.stats);
   figures.firstFrameMs = Math.round(stats.firstFrameMs);
   figures.mainReadyMs = Math.round(stats.readyMs);

@@ -1099,7 +1099,10 @@
   }
 
   layout();
+  // ?seed=K replays one run of the game's chances (the ads' fills); only a plain whole number is passed on.
+  const seed = new URLSearchParams(location.search).get("seed");
   window.Module = {
+    arguments: seed && /^[0-9]{1,10}$/.test(seed) ? ["--seed", seed] : [],
     canvas: canvas,
     print: (text) => console.info(text),
     printErr: (text) => console.warn(text),

@@ -1175,9 +1175,19 @@
     // than smoothing does (a draw left behind, or one missing).
     redrawCheck: () => {
       const read = () => ctx.getImageData(0, 0, canvas.width, canvas.height).data;
+      if (dirty && lastFloats) drawLast();  // what the next tick would draw anyway (a picture that just came in)
       const before = read();
-      whole = true;
-      drawLast();
+      // The frame on the canvas drawn in full from the same plan: planning it again would move its pictures on (a
+      // size held a few frames more gets its exact raster), and that is not what the region redraws left.
+      const f = last, fr = shown;
+      mapView(f, canvas.width, canvas.height);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.save();
+      ctx.fillStyle = css(f[6], f[7], f[8], 1);
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
+      for (let i = 0, o = HEADER; i < fr.n; i++, o += STRIDE) drawCommand(fr, f, o, i);
+      ctx.restore();
       const after = read();
       let off = 0;
       for (let i = 0; i < before.length; i += 4) {

@@ -14,34 +14,10 @@
 
 namespace engine::detail {
 
-template <class T>
-T* FastCast(Component* c) {
-  if (!c) return nullptr;
-  // A small open-addressed table per target type, keyed by the address of the dynamic type's type_info. Plain
-  // zero-initialised storage, so a lookup needs no guard for the thread-local's construction.
-  struct Entry {
-    const std::type_info* type;
-    std::ptrdiff_t offset;
-    bool is;
-  };
-  constexpr std::size_t kSlots = 64;
-  thread_local Entry table[kSlots];
-  const std::type_info* type = &typeid(*c);
-  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
-  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
-    Entry& e = table[i];
-    if (e.type == type) return e.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
-    if (!e.type) {
-      T* result = dynamic_cast<T*>(c);
-      e = {type, result ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(c) : 0, result != nullptr};
-      return result;
-    }
-  }
-  return dynamic_cast<T*>(c);  // more component types than slots: ask every time
-}
-
-// Several remembered casts at once, for a loop that asks each component for more than one type: one typeid and
-// one probe instead of one of each per type. Each answer is that type's dynamic_cast.
+// Remembered casts to one or more types at once (a loop that asks each component for several types makes one
+// typeid and one probe, not one of each per type). A small open-addressed table per list of target types, keyed by
+// the address of the dynamic type's type_info; plain zero-initialised storage, so a lookup needs no guard for the
+// thread-local's construction. Each answer is that type's dynamic_cast.
 template <class... Ts>
 std::tuple<Ts*...> FastCasts(Component* c) {
   constexpr std::size_t kCount = sizeof...(Ts);
@@ -76,6 +52,11 @@ std::tuple<Ts*...> FastCasts(Component* c) {
     }
   }
   return {dynamic_cast<Ts*>(c)...};  // more component types than slots: ask every time
+}
+
+template <class T>
+T* FastCast(Component* c) {
+  return std::get<0>(FastCasts<T>(c));
 }
 
 template <class T>

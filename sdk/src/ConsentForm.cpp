@@ -5,6 +5,7 @@
 
 #include "engine/Input.h"
 #include "sdk/ConsentPlatform.h"
+#include "OverlayDraw.h"
 
 namespace sdk {
 namespace {
@@ -18,29 +19,6 @@ constexpr engine::Color kFormSecondary{0.88f, 0.90f, 0.94f, 1.0f};
 constexpr engine::Color kFormSecondaryText{0.10f, 0.30f, 0.75f, 1.0f};
 constexpr const char* kFormSource = "SdkConsentForm";
 
-void AddFormRect(engine::DrawList& list, engine::Vector2 center, engine::Vector2 size, engine::Color color) {
-  engine::DrawCommand& c = list.Emplace();
-  c.kind = engine::DrawKind::Rect;
-  c.space = engine::DrawSpace::Canvas;
-  c.center = center;
-  c.size = size;
-  c.color = color;
-  c.source.assign(kFormSource);
-}
-
-void AddFormText(engine::DrawList& list, engine::Vector2 center, float width, float fontSize, const char* text,
-                 engine::Color color, engine::TextAlign align = engine::TextAlign::Center) {
-  engine::DrawCommand& c = list.Emplace();
-  c.kind = engine::DrawKind::Text;
-  c.space = engine::DrawSpace::Canvas;
-  c.center = center;
-  c.size = {width, fontSize * 1.4f};
-  c.fontSize = fontSize;
-  c.color = color;
-  c.align = align;
-  c.text.assign(text);
-  c.source.assign(kFormSource);
-}
 }  // namespace
 
 ConsentForm& ConsentForm::Current() { return engine::Engine::Current().System<ConsentForm>(); }
@@ -112,19 +90,19 @@ void ConsentForm::AddCommands(engine::DrawList& list) {
   const float h = static_cast<float>(engine::Screen::Height());
   const float u = Unit();
   const engine::Vector2 mid{w * 0.5f, h * 0.5f};
-  AddFormRect(list, mid, {w, h}, kFormShade);
-  AddFormRect(list, {mid.x, mid.y - u * 0.02f}, {u * 0.90f, u * 1.16f}, kFormCard);
-  AddFormText(list, {mid.x, mid.y + u * 0.45f}, u * 0.80f, u * 0.075f, kTitle, kFormTitleColor);
+  overlay::AddRect(list, kFormSource, mid, {w, h}, kFormShade);
+  overlay::AddRect(list, kFormSource, {mid.x, mid.y - u * 0.02f}, {u * 0.90f, u * 1.16f}, kFormCard);
+  overlay::AddText(list, kFormSource, {mid.x, mid.y + u * 0.45f}, u * 0.80f, u * 0.075f, kTitle, kFormTitleColor);
   const float left = mid.x - u * 0.38f;
   for (std::size_t i = 0; i < kBody.size(); ++i) {
     const float y = mid.y + u * (0.31f - 0.075f * static_cast<float>(i));
-    AddFormText(list, {left + u * 0.38f, y}, u * 0.76f, u * 0.036f, kBody[i], kFormBodyColor, engine::TextAlign::Left);
+    overlay::AddText(list, kFormSource, {left + u * 0.38f, y}, u * 0.76f, u * 0.036f, kBody[i], kFormBodyColor, engine::TextAlign::Left);
   }
   const engine::Vector2 size = ButtonSize();
-  AddFormRect(list, ConsentButtonCenter(), size, kFormPrimary);
-  AddFormText(list, ConsentButtonCenter(), size.x, u * 0.05f, kConsentLabel, kFormPrimaryText);
-  AddFormRect(list, DoNotConsentButtonCenter(), size, kFormSecondary);
-  AddFormText(list, DoNotConsentButtonCenter(), size.x, u * 0.05f, kDoNotConsentLabel, kFormSecondaryText);
+  overlay::AddRect(list, kFormSource, ConsentButtonCenter(), size, kFormPrimary);
+  overlay::AddText(list, kFormSource, ConsentButtonCenter(), size.x, u * 0.05f, kConsentLabel, kFormPrimaryText);
+  overlay::AddRect(list, kFormSource, DoNotConsentButtonCenter(), size, kFormSecondary);
+  overlay::AddText(list, kFormSource, DoNotConsentButtonCenter(), size.x, u * 0.05f, kDoNotConsentLabel, kFormSecondaryText);
 }
 
 }  // namespace sdk

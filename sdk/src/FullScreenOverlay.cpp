@@ -6,6 +6,7 @@
 
 #include "engine/Input.h"
 #include "sdk/CallbackQueue.h"
+#include "OverlayDraw.h"
 
 namespace sdk {
 namespace {
@@ -15,28 +16,7 @@ constexpr engine::Color kAccent{1.0f, 0.80f, 0.20f, 1.0f};
 constexpr engine::Color kText{0.95f, 0.96f, 1.0f, 1.0f};
 constexpr engine::Color kCloseButton{0.85f, 0.25f, 0.25f, 1.0f};
 
-void AddRect(engine::DrawList& list, engine::Vector2 center, engine::Vector2 size, engine::Color color) {
-  engine::DrawCommand& c = list.Emplace();
-  c.kind = engine::DrawKind::Rect;
-  c.space = engine::DrawSpace::Canvas;
-  c.center = center;
-  c.size = size;
-  c.color = color;
-  c.source.assign("SdkFullScreenAd");
-}
-
-void AddText(engine::DrawList& list, engine::Vector2 center, float width, float fontSize, const char* text,
-             engine::Color color) {
-  engine::DrawCommand& c = list.Emplace();
-  c.kind = engine::DrawKind::Text;
-  c.space = engine::DrawSpace::Canvas;
-  c.center = center;
-  c.size = {width, fontSize * 1.4f};
-  c.fontSize = fontSize;
-  c.color = color;
-  c.text.assign(text);
-  c.source.assign("SdkFullScreenAd");
-}
+constexpr const char* kOverlaySource = "SdkFullScreenAd";
 }  // namespace
 
 FullScreenOverlay& FullScreenOverlay::Current() { return engine::Engine::Current().System<FullScreenOverlay>(); }
@@ -139,23 +119,23 @@ void FullScreenOverlay::AddCommands(engine::DrawList& list) {
   const float w = static_cast<float>(engine::Screen::Width());
   const float h = static_cast<float>(engine::Screen::Height());
   const float unit = std::min(w, h / 1.6f);
-  AddRect(list, {w * 0.5f, h * 0.5f}, {w, h}, kBackdrop);
-  AddRect(list, {w * 0.5f, h * 0.5f}, {unit * 0.86f, unit * 1.0f}, kCard);
-  AddText(list, {w * 0.5f, h * 0.5f + unit * 0.36f}, unit * 0.8f, unit * 0.11f, "TEST AD", kAccent);
-  AddText(list, {w * 0.5f, h * 0.5f + unit * 0.20f}, unit * 0.8f, unit * 0.06f, ad_.format.c_str(), kText);
+  overlay::AddRect(list, kOverlaySource, {w * 0.5f, h * 0.5f}, {w, h}, kBackdrop);
+  overlay::AddRect(list, kOverlaySource, {w * 0.5f, h * 0.5f}, {unit * 0.86f, unit * 1.0f}, kCard);
+  overlay::AddText(list, kOverlaySource, {w * 0.5f, h * 0.5f + unit * 0.36f}, unit * 0.8f, unit * 0.11f, "TEST AD", kAccent);
+  overlay::AddText(list, kOverlaySource, {w * 0.5f, h * 0.5f + unit * 0.20f}, unit * 0.8f, unit * 0.06f, ad_.format.c_str(), kText);
   std::snprintf(countdown_, sizeof countdown_, "by %s", ad_.network.c_str());
-  AddText(list, {w * 0.5f, h * 0.5f + unit * 0.08f}, unit * 0.8f, unit * 0.05f, countdown_, kText);
+  overlay::AddText(list, kOverlaySource, {w * 0.5f, h * 0.5f + unit * 0.08f}, unit * 0.8f, unit * 0.05f, countdown_, kText);
   if (state_ == State::Visible && !CanClose()) {
     std::snprintf(countdown_, sizeof countdown_, "Close in %d s", static_cast<int>(std::ceil(SecondsLeft())));
   } else {
     std::snprintf(countdown_, sizeof countdown_, "%s", state_ == State::Visible ? "Tap X to close" : "");
   }
-  AddText(list, {w * 0.5f, h * 0.5f - unit * 0.20f}, unit * 0.8f, unit * 0.06f, countdown_, kAccent);
+  overlay::AddText(list, kOverlaySource, {w * 0.5f, h * 0.5f - unit * 0.20f}, unit * 0.8f, unit * 0.06f, countdown_, kAccent);
   if (CanClose()) {
     const engine::Vector2 c = CloseButtonCenter();
     const float size = CloseButtonSize();
-    AddRect(list, c, {size, size}, kCloseButton);
-    AddText(list, c, size, size * 0.6f, "X", kText);
+    overlay::AddRect(list, kOverlaySource, c, {size, size}, kCloseButton);
+    overlay::AddText(list, kOverlaySource, c, size, size * 0.6f, "X", kText);
   }
 }
 

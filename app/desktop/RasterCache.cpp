@@ -75,6 +75,24 @@ bool IsBlank(SDL_Surface* s) {
   return blank;
 }
 
+// Whether every pixel is the same colour. Detail too small to touch any pixel of a probe would have to cover
+// less than a 255th of one probe pixel, so a uniform probe stands for the picture at every size.
+bool IsUniform(SDL_Surface* s) {
+  if (s->format->BytesPerPixel != 4 || SDL_LockSurface(s) != 0) return false;
+  const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+  bool uniform = true;
+  for (int y = 0; y < s->h && uniform; ++y) {
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if (row[x] != first) {
+        uniform = false;
+        break;
+      }
+  }
+  SDL_UnlockSurface(s);
+  return uniform;
+}
+
 // The number at the start of `text` with an optional "px" after it and nothing else; false for any other unit.
 bool PlainLength(std::string_view text, float& out) {
   const char* end = text.data() + text.size();
@@ -197,6 +215,8 @@ SdlRenderer::SvgSource& SdlRenderer::Svg(const std::string& path) {
     return s;
   }
   s.aspect = smallHolds ? declared : static_cast<float>(probe->w) / static_cast<float>(probe->h);
+  // A full-screen dimmer is one colour: rasterising it at the screen's size cost a visible stutter.
+  s.flat = IsUniform(probe);
   SDL_FreeSurface(probe);
   s.ok = true;
   return s;
@@ -222,6 +242,13 @@ SdlRenderer::Picture* SdlRenderer::AssetPicture(const std::string& path, float f
 
   SvgSource& svg = Svg(path);
   if (!svg.ok) return nullptr;
+  if (svg.flat) {
+    const std::string& flatKey = SizedKey(path, '~', kMinRaster);
+    if (auto it = pictures_.find(flatKey); it != pictures_.end()) return &it->second;
+    if (failed_.count(flatKey)) return nullptr;
+    std::string key = flatKey;
+    return RasterSvg(path, svg, kMinRaster, key);
+  }
   // The whole picture, big enough to cover the drawn size on both axes, at the picture's own shape.
   float needW = std::max(fullW, fullH * svg.aspect);
   int exactW = std::clamp(static_cast<int>(std::ceil(needW - 0.01f)), 1, kMaxRaster);

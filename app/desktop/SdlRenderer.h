@@ -105,6 +105,7 @@ class SdlRenderer {
     bool drawn = false;  // asked for at some size already
     std::string bytes;
     float aspect = 1;  // width / height of the picture
+    bool flat = false;  // one colour all over: a small raster stretched draws it at any size
   };
   // How long one exact raster size of one picture has been asked for.
   struct Settle {

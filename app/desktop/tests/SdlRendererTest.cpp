@@ -308,6 +308,22 @@ TEST_F(SdlRendererTest, SvgIsRasterisedAtTheDrawnSizeOnceItHolds) {
   EXPECT_EQ(stats.textures, 3);
 }
 
+TEST_F(SdlRendererTest, AOneColourPictureIsRasterisedSmallOnceAndStretchedToAnySize) {
+  Write("sprites/dim.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8' viewBox='0 0 8 8'>"
+        "<rect x='0' y='0' width='8' height='8' fill='#00ff00'/></svg>");
+  const auto& stats = renderer_->Stats();
+  for (float px : {200.f, 150.f, 190.f}) Draw({Sprite("sprites/dim.svg", {100, 50}, {px, px})});
+  for (int i = 0; i < SdlRenderer::kSettleFrames; ++i) Draw({Sprite("sprites/dim.svg", {100, 50}, {200, 200})});
+  EXPECT_EQ(stats.rasterisations, 1);
+  EXPECT_LT(stats.lastRasterWidth, 50);
+  for (int x : {0, 50, 100, 199})
+    for (int y : {0, 50, 99}) EXPECT_TRUE(Is(At(x, y), {0, 255, 0})) << x << "," << y;
+  // A picture with any second colour keeps its rasters at the drawn size.
+  Draw({Sprite("sprites/halves.svg", {100, 50}, {90, 90})});
+  EXPECT_EQ(stats.lastRasterWidth, 90);
+}
+
 TEST_F(SdlRendererTest, EachSteadySizeOfOnePictureGetsItsExactRaster) {
   // One picture at two sizes that both hold (the same button, large and small), after one first-sight raster.
   const auto& stats = renderer_->Stats();

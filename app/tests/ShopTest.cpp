@@ -85,6 +85,10 @@ TEST(ShopTest, APurchaseRefreshesEveryCardInTheSameFrame) {
   EXPECT_FALSE(t.Card(1)->btnBuy->Interactable());
   EXPECT_TRUE(t.Card(1)->shadowCard->ActiveSelf());
   EXPECT_FALSE(t.Card(0)->shadowCard->ActiveSelf());
+  // A price written over meanwhile is drawn again by the next purchase.
+  t.Card(1)->txtCost->SetText("x");
+  t.Card(0)->btnBuy->onClick.Invoke();
+  EXPECT_EQ(t.Card(1)->txtCost->Text(), "200");
 }
 
 // Income while the shop is open wakes the buy buttons in the next frame; the shades wait for a purchase.

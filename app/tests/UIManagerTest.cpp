@@ -27,6 +27,13 @@ TEST(UIManagerTest, FormatWithDotsGroupsDigitsInThrees) {
                  Case{std::numeric_limits<std::int64_t>::max(), "9.223.372.036.854.775.807"},
                  Case{std::numeric_limits<std::int64_t>::min(), "-9.223.372.036.854.775.808"}})
     EXPECT_EQ(UIManager::FormatWithDots(c.value), c.text) << c.value;
+  // The appending form keeps what the text holds already.
+  std::string line = "  SPC: + ";
+  UIManager::AppendWithDots(line, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(line, "  SPC: + -9.223.372.036.854.775.808");
+  line.clear();
+  UIManager::AppendWithDots(line, 0);
+  EXPECT_EQ(line, "0");
 }
 
 // The reward button's animator as the HUD builds it (on the button's face).

@@ -39,7 +39,9 @@ void ClickableObject::SpawmTextScore(engine::Vector2 pos) {
   if (!text) return;
   if (auto* label = text->GetComponentInChildren<engine::ui::Label>(true)) {
     const std::int64_t next = GameManager::Instance ? GameManager::Instance->GetClickScore() : 0;
-    label->SetText("+" + FormatWithDots(next));
+    scoreText_.assign("+");
+    UIManager::AppendWithDots(scoreText_, next);
+    label->SetText(scoreText_);
   }
   engine::Destroy(text, kTextLife);
 }

@@ -27,4 +27,5 @@ class ClickableObject : public engine::Component, public IClickable {
   void SpawnClickCfx(engine::Vector2 pos);
   void SpawmTextScore(engine::Vector2 pos);
   static std::string FormatWithDots(std::int64_t value);
+  std::string scoreText_;  // the floating text being formatted; its buffer is kept from tap to tap
 };

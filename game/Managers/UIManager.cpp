@@ -28,15 +28,24 @@ void UIManager::Init(std::int64_t score, std::int64_t scorePerClick, std::int64_
 }
 
 void UIManager::UpdateScore(std::int64_t score) {
-  if (scoreText) scoreText->SetText(FormatWithDots(score));
+  if (!scoreText) return;
+  line_.clear();
+  AppendWithDots(line_, score);
+  scoreText->SetText(line_);
 }
 
 void UIManager::UpdateScorePerClick(std::int64_t value) {
-  if (scorePerClickText) scorePerClickText->SetText("  SPC: + " + FormatWithDots(value));
+  if (!scorePerClickText) return;
+  line_.assign("  SPC: + ");
+  AppendWithDots(line_, value);
+  scorePerClickText->SetText(line_);
 }
 
 void UIManager::UpdateScorePerSecond(std::int64_t value) {
-  if (scorePerSecondText) scorePerSecondText->SetText("  SPS: + " + FormatWithDots(value));
+  if (!scorePerSecondText) return;
+  line_.assign("  SPS: + ");
+  AppendWithDots(line_, value);
+  scorePerSecondText->SetText(line_);
 }
 
 void UIManager::ButtonShop() { PopupShop::Show(nullptr); }
@@ -62,7 +71,16 @@ void UIManager::SetAnimButtonAutoClick(const std::string& str) {
 }
 
 std::string UIManager::FormatWithDots(std::int64_t value) {
-  if (value == 0) return "0";
+  std::string out;
+  AppendWithDots(out, value);
+  return out;
+}
+
+void UIManager::AppendWithDots(std::string& out, std::int64_t value) {
+  if (value == 0) {
+    out.push_back('0');
+    return;
+  }
   // The magnitude as unsigned, so the most negative value has one too.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
   char digits[20];
@@ -71,12 +89,13 @@ std::string UIManager::FormatWithDots(std::int64_t value) {
     digits[n++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   }
-  std::string out;
-  out.reserve(static_cast<std::size_t>(n + n / 3 + 1));
-  if (value < 0) out.push_back('-');
+  // Sign, digits and separators are laid out in place and appended at once.
+  char text[28];
+  int k = 0;
+  if (value < 0) text[k++] = '-';
   for (int i = n - 1; i >= 0; --i) {
-    out.push_back(digits[i]);
-    if (i > 0 && i % 3 == 0) out.push_back('.');
+    text[k++] = digits[i];
+    if (i > 0 && i % 3 == 0) text[k++] = '.';
   }
-  return out;
+  out.append(text, static_cast<std::size_t>(k));
 }

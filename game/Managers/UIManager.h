@@ -42,7 +42,12 @@ class UIManager : public engine::Component {
 
   // Digits grouped in threes from the right with "." between groups; "0" for zero; "-" for negatives.
   static std::string FormatWithDots(std::int64_t value);
+  // The same text appended to `out`: a caller that keeps its string formats without allocating.
+  static void AppendWithDots(std::string& out, std::int64_t value);
 
  protected:
   void OnCreate() override;
+
+ private:
+  std::string line_;  // the HUD line being formatted; its buffer is kept (the score changes on every tap)
 };

@@ -12,11 +12,16 @@
 std::string ShopItemView::LevelKey(std::int32_t id) { return "SHOP_ITEM_LEVEL_" + std::to_string(id); }
 
 std::int32_t ShopItemView::Level() const {
-  return engine::Prefs::GetInt(levelKey_.empty() ? LevelKey(data.id) : levelKey_, 0);
+  // Two branches, not a conditional expression: that would copy the key into a temporary on every read.
+  if (levelKey_.empty()) return engine::Prefs::GetInt(LevelKey(data.id), 0);
+  return engine::Prefs::GetInt(levelKey_, 0);
 }
 
 void ShopItemView::SetLevel(std::int32_t value) {
-  engine::Prefs::SetInt(levelKey_.empty() ? LevelKey(data.id) : levelKey_, value);
+  if (levelKey_.empty())
+    engine::Prefs::SetInt(LevelKey(data.id), value);
+  else
+    engine::Prefs::SetInt(levelKey_, value);
   engine::Prefs::Save();
 }
 
@@ -47,12 +52,15 @@ void ShopItemView::Refresh() {
   if (txtLevelCard) {
     const std::int32_t level = Level();
     if (shownLevel_ != level || shownOn_ != txtLevelCard.Get()) {
-      txtLevelCard->SetText(FormatWithDots(level));
+      levelText_.clear();
+      UIManager::AppendWithDots(levelText_, level);
+      txtLevelCard->SetText(levelText_);
       shownLevel_ = level;
       shownOn_ = txtLevelCard.Get();
     }
   }
-  if (txtCost) txtCost->SetText(costText_);
+  // The price never changes: it is written again only if something else wrote over it.
+  if (txtCost && txtCost->Text() != costText_) txtCost->SetText(costText_);
   const bool affordable = Affordable();
   if (btnBuy) btnBuy->SetInteractable(affordable);
   if (shadowCard) shadowCard->SetActive(!affordable);

@@ -14,7 +14,29 @@ NativeAd::~NativeAd() {
   if (!destroyed_) ++counters_->leaked;
 }
 
+namespace {
+const engine::Texture2D* PaintedOnce(std::shared_ptr<const engine::Texture2D>& picture,
+                                     NativeAdAssets::PaintPicture& paint) {
+  if (paint) {
+    picture = paint();
+    paint = nullptr;
+  }
+  return picture.get();
+}
+}  // namespace
+
+const engine::Texture2D* NativeAd::GetIconTexture() const { return PaintedOnce(assets_.icon, assets_.paintIcon); }
+
+const engine::Texture2D* NativeAd::GetAdChoicesLogoTexture() const {
+  return PaintedOnce(assets_.adChoicesLogo, assets_.paintAdChoicesLogo);
+}
+
 std::vector<const engine::Texture2D*> NativeAd::GetImageTextures() const {
+  if (!assets_.paintImages.empty()) {
+    for (auto& paint : assets_.paintImages)
+      if (paint) assets_.images.push_back(paint());
+    assets_.paintImages.clear();
+  }
   std::vector<const engine::Texture2D*> out;
   out.reserve(assets_.images.size());
   for (const auto& t : assets_.images)

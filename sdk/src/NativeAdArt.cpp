@@ -104,6 +104,8 @@ std::shared_ptr<const engine::Texture2D> Paint(int w, int h, const ColorAt& colo
 // Distance to a rounded rectangle of half-size (hx, hy) and corner radius rc, centred at the origin.
 float RoundedBox(float x, float y, float hx, float hy, float rc) {
   const float qx = std::abs(x) - hx + rc, qy = std::abs(y) - hy + rc;
+  // Away from the corners (most of a picture) the outer part is zero: the same value without the square root.
+  if (qx <= 0 && qy <= 0) return std::max(qx, qy) - rc;
   const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - rc;
 }
@@ -140,10 +142,21 @@ std::shared_ptr<const engine::Texture2D> PaintNativeAdIcon(const NativeAdBrand& 
   const float size = kNativeAdIconSize;
   const engine::Color32 light = Mix(brand.color, {255, 255, 255, 255}, 0.35f);
   const engine::Color32 dark = Shade(brand.color, 0.78f);
+  // The shade depends on the row alone, and a pixel's samples lie on two rows: both rows' shades are kept.
+  float shadeAt[2] = {-1, -1};
+  engine::Color32 shadeOf[2];
+  int older = 0;
   return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
     const float x = px - size / 2, y = py - size / 2;
     if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
-    engine::Color32 c = Mix(light, dark, py / size);  // lit from above
+    int slot = py == shadeAt[0] ? 0 : py == shadeAt[1] ? 1 : -1;
+    if (slot < 0) {
+      slot = older;
+      older ^= 1;
+      shadeAt[slot] = py;
+      shadeOf[slot] = Mix(light, dark, py / size);  // lit from above
+    }
+    engine::Color32 c = shadeOf[slot];
     if (InEmblem(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
     return c;
   });

@@ -16,22 +16,7 @@ NativeAdSimulation& NativeAdSimulation::Install(NativeAdSimulationSettings setti
   return ref;
 }
 
-NativeAdSimulation::NativeAdSimulation(NativeAdSimulationSettings settings) : settings_(std::move(settings)) {
-  for (const NativeAdAdvertiser& who : settings_.advertisers) art_->brands.push_back(who.brand);
-  art_->icons.resize(art_->brands.size());
-  art_->images.resize(art_->brands.size());
-}
-
-void NativeAdSimulation::Art::Fill(std::size_t advertiser, NativeAdAssets& assets) {
-  if (!icons[advertiser]) {
-    icons[advertiser] = DrawNativeAdIcon(brands[advertiser]);
-    images[advertiser] = DrawNativeAdImage(brands[advertiser]);
-  }
-  if (!adChoices) adChoices = DrawNativeAdChoicesLogo();
-  assets.icon = icons[advertiser];
-  assets.adChoicesLogo = adChoices;
-  assets.images = {images[advertiser]};
-}
+NativeAdSimulation::NativeAdSimulation(NativeAdSimulationSettings settings) : settings_(std::move(settings)) {}
 
 void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<AdLoader>& loader) {
   Simulation& random = Simulation::Current();
@@ -53,10 +38,12 @@ void NativeAdSimulation::Load(NativeAdService& service, const std::shared_ptr<Ad
   assets.advertiser = who.advertiser;
   assets.callToAction = who.callToAction;
   assets.valueMicros = who.valueMicros;
-  // Painting an advertiser's pictures takes tens of milliseconds: it waits for the answer, out of the frame
-  // that asked (the launch's first frame asks for the open-game ad).
-  service.AnswerLoaded(loader, std::move(assets), latency,
-                       [art = art_, index](NativeAdAssets& a) { art->Fill(index, a); });
+  // The pictures are painted when a view first asks for them (once per process for each advertiser).
+  const NativeAdBrand brand = who.brand;
+  assets.paintIcon = [brand] { return DrawNativeAdIcon(brand); };
+  assets.paintAdChoicesLogo = [] { return DrawNativeAdChoicesLogo(); };
+  assets.paintImages = {[brand] { return DrawNativeAdImage(brand); }};
+  service.AnswerLoaded(loader, std::move(assets), latency);
 }
 
 }  // namespace sdk

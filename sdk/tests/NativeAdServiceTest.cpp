@@ -68,8 +68,8 @@ TEST(NativeAdService, AnAnswerForALoaderNobodyHoldsReachesNobody) {
   EXPECT_EQ(sdk::NativeAdService::Current().Counters().loaded, 0);
 }
 
-// The simulated network paints an advertiser's pictures as its first answer arrives, and its ads share them; a
-// simulation replaced while answers are on their way leaves those answers whole.
+// The simulated network's ads carry their advertiser's pictures, painted when first asked for and shared by its
+// ads; a simulation replaced while answers are on their way leaves those answers whole.
 TEST(NativeAdService, SimulatedAnswersCarryTheAdvertisersPicturesSharedByItsAds) {
   testworld::TestWorld world;
   sdk::NativeAdSimulationSettings settings;
@@ -88,8 +88,18 @@ TEST(NativeAdService, SimulatedAnswersCarryTheAdvertisersPicturesSharedByItsAds)
   ASSERT_EQ(a.ad->GetImageTextures().size(), 1u);
   EXPECT_EQ(a.ad->GetImageTextures()[0], b.ad->GetImageTextures()[0]);
   EXPECT_NE(a.ad->GetAdChoicesLogoTexture(), nullptr);
+  EXPECT_EQ(a.ad->GetImageTextures().size(), 1u) << "painted once, not once per look";
   a.ad->Destroy();
   b.ad->Destroy();
+  // An ad destroyed before anyone looked at it has no pictures left to paint.
+  Loaded c("ca-app-pub-1111111111111111/1000000000");
+  c.loader->LoadAd({});
+  world.Advance(0.3);
+  ASSERT_TRUE(c.ad);
+  c.ad->Destroy();
+  EXPECT_EQ(c.ad->GetIconTexture(), nullptr);
+  EXPECT_EQ(c.ad->GetAdChoicesLogoTexture(), nullptr);
+  EXPECT_TRUE(c.ad->GetImageTextures().empty());
 }
 
 TEST(NativeAdService, WithoutASourceOrForAnotherFormatTheLoadFails) {

@@ -9,6 +9,7 @@
 // | Destroy()                   | releases the assets; no impression, click or paid event afterwards            |
 // | the last holder lets go     | counted as leaked when Destroy() was never called                             |
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,13 @@ struct NativeAdAssets {
   std::shared_ptr<const engine::Texture2D> icon;
   std::shared_ptr<const engine::Texture2D> adChoicesLogo;
   std::vector<std::shared_ptr<const engine::Texture2D>> images;
+  // A picture may instead come as a way to paint it, run when the ad is first asked for that picture: painting
+  // takes milliseconds, most loaded ads are never shown, and a run without a screen reads no pixels. A painted
+  // picture replaces the field above (icon, logo) or follows the images given.
+  using PaintPicture = std::function<std::shared_ptr<const engine::Texture2D>()>;
+  PaintPicture paintIcon;
+  PaintPicture paintAdChoicesLogo;
+  std::vector<PaintPicture> paintImages;
   std::string headline;
   std::string advertiser;
   std::string callToAction;
@@ -42,8 +50,8 @@ class NativeAd : public std::enable_shared_from_this<NativeAd> {
   NativeAd& operator=(const NativeAd&) = delete;
 
   // nullptr when the ad has none (or was destroyed).
-  const engine::Texture2D* GetIconTexture() const { return assets_.icon.get(); }
-  const engine::Texture2D* GetAdChoicesLogoTexture() const { return assets_.adChoicesLogo.get(); }
+  const engine::Texture2D* GetIconTexture() const;
+  const engine::Texture2D* GetAdChoicesLogoTexture() const;
   std::vector<const engine::Texture2D*> GetImageTextures() const;
   const std::string& GetHeadlineText() const { return assets_.headline; }
   const std::string& GetAdvertiserText() const { return assets_.advertiser; }
@@ -82,7 +90,7 @@ class NativeAd : public std::enable_shared_from_this<NativeAd> {
     Widget widget;
     engine::Ref<engine::Node> node;
   };
-  NativeAdAssets assets_;
+  mutable NativeAdAssets assets_;  // the getters paint pictures on first use
   std::weak_ptr<AdLoader> loader_;
   std::shared_ptr<NativeAdCounters> counters_;
   std::vector<Registration> registered_;

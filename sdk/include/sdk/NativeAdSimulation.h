@@ -1,6 +1,6 @@
 #pragma once
 // The simulated ad network behind the native ad loaders: whether a load fills, how long it takes, and which of a
-// small set of made-up advertisers answers (with real textures drawn for each, see sdk/NativeAdArt.h). Random draws
+// small set of made-up advertisers answers (with real textures drawn for each when first looked at, see sdk/NativeAdArt.h). Random draws
 // come from the "native" stream of sdk::Simulation, so a run repeats with its seed.
 #include <cstdint>
 #include <memory>
@@ -38,17 +38,7 @@ class NativeAdSimulation : public NativeAdSource {
   const NativeAdSimulationSettings& Settings() const { return settings_; }
 
  private:
-  // The advertisers' pictures, painted when an answer first needs them, one set per advertiser. Held by the
-  // answers on their way too, so a simulation replaced meanwhile leaves them whole.
-  struct Art {
-    std::vector<NativeAdBrand> brands;
-    std::vector<std::shared_ptr<const engine::Texture2D>> icons, images;
-    std::shared_ptr<const engine::Texture2D> adChoices;
-    void Fill(std::size_t advertiser, NativeAdAssets& assets);
-  };
-
   NativeAdSimulationSettings settings_;
-  std::shared_ptr<Art> art_ = std::make_shared<Art>();
   std::size_t next_ = 0;
   bool started_ = false;
 };

@@ -77,25 +77,23 @@ std::string UIManager::FormatWithDots(std::int64_t value) {
 }
 
 void UIManager::AppendWithDots(std::string& out, std::int64_t value) {
-  if (value == 0) {
-    out.push_back('0');
-    return;
-  }
   // The magnitude as unsigned, so the most negative value has one too.
   std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  char digits[20];
-  int n = 0;
-  while (magnitude > 0) {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  }
-  // Sign, digits and separators are laid out in place and appended at once.
+  // Laid out from the right (a group of three digits, then a dot) and appended at once: the score's text is
+  // made on every tap.
   char text[28];
-  int k = 0;
-  if (value < 0) text[k++] = '-';
-  for (int i = n - 1; i >= 0; --i) {
-    text[k++] = digits[i];
-    if (i > 0 && i % 3 == 0) text[k++] = '.';
-  }
-  out.append(text, static_cast<std::size_t>(k));
+  char* const last = text + sizeof text;
+  char* p = last;
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      *--p = '.';
+      inGroup = 0;
+    }
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++inGroup;
+  } while (magnitude > 0);
+  if (value < 0) *--p = '-';
+  out.append(p, static_cast<std::size_t>(last - p));
 }

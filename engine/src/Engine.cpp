@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 
@@ -70,6 +71,11 @@ std::string DefaultAssetDir() {
 
 }  // namespace
 
+std::uint64_t Engine::NewSystemsKey() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Engine::Engine(EngineOptions options)
     : assetDir_(options.assetDir.empty() ? DefaultAssetDir() : options.assetDir),
       clock_(options.clock ? std::move(options.clock) : std::make_unique<SystemClock>()),
@@ -116,6 +122,7 @@ Engine::~Engine() {
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
     scenes_.clear();
     systemCache_.clear();  // from here on, lookups go to the map as it empties
+    systemsKey_ = 0;
     systems_.clear();
     systemCache_.clear();
   }
@@ -314,6 +321,7 @@ void Engine::SendAppQuit() {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::RefreshComponent(Component* c) {
+  ++nodesVersion_;
   if (buildDepth_ > 0) return;
   Node* n = c->node_;
   bool nodeActive = n->activeInHierarchy_ && !c->destroying_;
@@ -341,6 +349,7 @@ void Engine::RefreshComponent(Component* c) {
 }
 
 void Engine::RefreshActive(Node* node) {
+  ++nodesVersion_;
   if (buildDepth_ > 0) {
     // Hooks are held: just keep the flags right; the build pass runs the hooks.
     Scratch<Node*> stackBuffer;
@@ -479,6 +488,7 @@ void Engine::DestroyNow(Object* object) {
         }
     std::unique_ptr<Node> owned = node->DetachFromOwner();
     owned.reset();
+    ++nodesVersion_;
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     RefreshComponent(c);
     if (c->created_) {
@@ -491,6 +501,7 @@ void Engine::DestroyNow(Object* object) {
       std::unique_ptr<Component> owned = std::move(*it);
       list.erase(it);
     }
+    ++nodesVersion_;
   }
 }
 

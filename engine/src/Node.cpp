@@ -13,6 +13,9 @@ namespace {
 void MarkTreeChanged() {
   if (Engine* e = Engine::CurrentOrNull()) e->MarkTreeChanged();
 }
+void MarkNodesChanged() {
+  if (Engine* e = Engine::CurrentOrNull()) e->MarkNodesChanged();
+}
 
 // 2D affine placement; z adds up along the chain.
 struct Affine {
@@ -73,6 +76,7 @@ Node::~Node() {
 
 Node* Node::Create(std::string name, Node* parent) {
   auto& engine = Engine::Current();
+  engine.MarkNodesChanged();
   std::unique_ptr<Node> node(new Node(std::move(name)));
   Node* raw = node.get();
   if (parent) {
@@ -227,6 +231,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->node_ = this;
   components_.push_back(std::move(c));
+  MarkNodesChanged();
   if (destroying_) {
     raw->destroying_ = true;
     return;

@@ -139,6 +139,7 @@ void CanvasSystem::Register(Canvas* canvas) {
   for (auto& r : canvases_)
     if (r.Get() == canvas) return;
   canvases_.emplace_back(canvas);
+  listedVersion_ = 0;
 }
 
 namespace {
@@ -159,27 +160,41 @@ void TreeKey(const Node* node, std::vector<int>& key) {
 }  // namespace
 
 void CanvasSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
-  out.clear();
-  for (auto& r : canvases_) {
-    Canvas* c = r.Get();
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (CanvasOf(c->GetNode()) != c) continue;  // nested: drawn with its outer canvas
-    out.push_back(c);
+  // Which canvases are live and outermost, and their places in the tree, change only with the tree; every hit
+  // test asks. The sorting orders are plain fields, so they are compared at each ask.
+  const std::uint64_t version = Engine::Current().NodesVersion();
+  if (version != listedVersion_) {
+    listedVersion_ = version;
+    listed_.clear();
+    for (auto& r : canvases_) {
+      Canvas* c = r.Get();
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      if (CanvasOf(c->GetNode()) != c) continue;  // nested: drawn with its outer canvas
+      listed_.push_back(c);
+    }
+    if (keys_.size() < listed_.size()) keys_.resize(listed_.size());
+    if (listed_.size() >= 2)
+      for (std::size_t i = 0; i < listed_.size(); ++i) TreeKey(listed_[i]->GetNode(), keys_[i]);
+    sortedBy_.clear();
   }
-  if (out.size() < 2) return;
-  if (keys_.size() < out.size()) keys_.resize(out.size());
-  order_.clear();
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    TreeKey(out[i]->GetNode(), keys_[i]);
-    order_.push_back(static_cast<int>(i));
+  bool sorted = sortedBy_.size() == listed_.size();
+  for (std::size_t i = 0; sorted && i < listed_.size(); ++i) sorted = listed_[i]->sortingOrder == sortedBy_[i];
+  if (!sorted) {
+    sortedBy_.clear();
+    for (Canvas* c : listed_) sortedBy_.push_back(c->sortingOrder);
+    sorted_ = listed_;
+    if (listed_.size() >= 2) {
+      order_.clear();
+      for (std::size_t i = 0; i < listed_.size(); ++i) order_.push_back(static_cast<int>(i));
+      const auto& list = listed_;
+      engine::detail::StableSortSmall(order_.begin(), order_.end(), [&](int a, int b) {
+        if (list[a]->sortingOrder != list[b]->sortingOrder) return list[a]->sortingOrder < list[b]->sortingOrder;
+        return keys_[a] < keys_[b];
+      });
+      for (std::size_t i = 0; i < order_.size(); ++i) sorted_[i] = listed_[static_cast<std::size_t>(order_[i])];
+    }
   }
-  engine::detail::StableSortSmall(order_.begin(), order_.end(), [&](int a, int b) {
-    if (out[a]->sortingOrder != out[b]->sortingOrder) return out[a]->sortingOrder < out[b]->sortingOrder;
-    return keys_[a] < keys_[b];
-  });
-  sortScratch_.clear();
-  for (int i : order_) sortScratch_.push_back(out[static_cast<std::size_t>(i)]);
-  out.swap(sortScratch_);
+  out.assign(sorted_.begin(), sorted_.end());
 }
 
 namespace {

@@ -17,14 +17,6 @@
 namespace engine::ui {
 namespace {
 
-// What a node's components mean to the hit test, found in one pass over them: a hit test visits every active node
-// of every canvas at each press and release.
-struct HitInfo {
-  const Rect* rect = nullptr;  // the first Rect, as ChildFrame takes it
-  bool takesInput = false;     // a live Image or Label with raycastTarget
-  bool passesThrough = false;  // a live CanvasGroup that does not block raycasts
-};
-
 // Which of the hit test's component types a component is, remembered per dynamic type as FastCast does: one
 // probe per component instead of one per type asked about.
 enum HitKind : std::uint8_t { kRect = 1, kImage = 2, kLabel = 4, kGroup = 8, kKnown = 16 };
@@ -54,47 +46,6 @@ std::uint8_t HitKindOf(Component* c) {
   return ask();  // more component types than slots: ask every time
 }
 
-HitInfo Inspect(const Node& node) {
-  HitInfo info;
-  for (auto& c : node.Components()) {
-    Component* comp = c.get();
-    const std::uint8_t kind = HitKindOf(comp);
-    if (!(kind & (kRect | kImage | kLabel | kGroup))) continue;
-    if (!info.rect && (kind & kRect)) {
-      info.rect = static_cast<const Rect*>(comp);
-      continue;
-    }
-    if (kind & kImage) {
-      auto* img = static_cast<Image*>(comp);
-      if (img->raycastTarget && img->IsActiveAndEnabled()) info.takesInput = true;
-    } else if (kind & kLabel) {
-      auto* label = static_cast<Label*>(comp);
-      if (label->raycastTarget && label->IsActiveAndEnabled()) info.takesInput = true;
-    } else if (kind & kGroup) {
-      auto* g = static_cast<CanvasGroup*>(comp);
-      if (g->IsActiveAndEnabled() && !g->BlocksRaycasts()) info.passesThrough = true;
-    }
-  }
-  return info;
-}
-
-// The topmost input-taking node of an active subtree: children above their parent, later siblings first. `f` is
-// the node's frame.
-Node* HitIn(Node& node, const HitInfo& info, const UiFrame& f, Vector2 p) {
-  if (info.passesThrough) return nullptr;
-  auto& children = node.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    Node& child = **it;
-    if (!child.ActiveInHierarchy()) continue;
-    const HitInfo childInfo = Inspect(child);
-    // Nothing to find there: a subtree the pointer passes through, or a leaf that takes no input (most text and
-    // decoration). Its frame is not worth working out.
-    if (childInfo.passesThrough || (!childInfo.takesInput && child.Children().empty())) continue;
-    if (Node* hit = HitIn(child, childInfo, ChildFrame(f, &child, childInfo.rect), p)) return hit;
-  }
-  return info.takesInput && f.rect.Contains(p) ? &node : nullptr;
-}
-
 bool Contains(const std::vector<Ref<Node>>& list, const Node* n) {
   return std::any_of(list.begin(), list.end(), [n](const Ref<Node>& r) { return r.Get() == n; });
 }
@@ -106,12 +57,91 @@ EventSystem& EventSystem::Current() { return Engine::Current().System<EventSyste
 bool EventSystem::IsPointerOverUI(Vector2 screenPos) { return Current().Raycast(screenPos) != nullptr; }
 
 Node* EventSystem::Raycast(Vector2 p) {
+  const std::uint64_t version = Engine::Current().NodesVersion();
+  if (hitVersion_ != version) {
+    hitEntries_.clear();
+    hitParts_.clear();
+    hitTrees_.clear();
+    hitVersion_ = version;
+  }
   CanvasSystem::Current().CanvasesInDrawOrder(canvases_);
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     Node* n = (*it)->GetNode();
-    if (Node* hit = HitIn(*n, Inspect(*n), CanvasFrame(n), p)) return hit;
+    const std::uint32_t at = HitTreeOf(n);
+    if (PassesThrough(hitEntries_[at])) continue;
+    if (Node* hit = HitIn(at, CanvasFrame(n), p)) return hit;
   }
   return nullptr;
+}
+
+std::uint32_t EventSystem::HitTreeOf(Node* canvasNode) {
+  for (const auto& [node, at] : hitTrees_)
+    if (node == canvasNode) return at;
+  const std::uint32_t at = AddHitEntries(canvasNode);
+  hitTrees_.emplace_back(canvasNode, at);
+  return at;
+}
+
+std::uint32_t EventSystem::AddHitEntries(Node* node) {
+  const auto at = static_cast<std::uint32_t>(hitEntries_.size());
+  HitEntry e{node, nullptr, 0, static_cast<std::uint32_t>(hitParts_.size()), 0, false, false};
+  for (auto& c : node->Components()) {
+    Component* comp = c.get();
+    const std::uint8_t kind = HitKindOf(comp);
+    if (!e.rect && (kind & kRect)) {
+      e.rect = static_cast<const Rect*>(comp);
+      continue;
+    }
+    const std::uint8_t part = (kind & kImage) ? kImage : (kind & kLabel) ? kLabel : (kind & kGroup) ? kGroup : 0;
+    if (!part || !comp->IsActiveAndEnabled()) continue;
+    hitParts_.push_back({comp, part});
+    if (part != kGroup) e.inputs = true;
+  }
+  e.partCount = static_cast<std::uint32_t>(hitParts_.size()) - e.firstPart;
+  e.mayHit = e.inputs;
+  hitEntries_.push_back(e);
+  auto& children = node->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    Node& child = **it;
+    if (!child.ActiveInHierarchy()) continue;
+    const std::uint32_t c = AddHitEntries(&child);
+    if (hitEntries_[c].mayHit) hitEntries_[at].mayHit = true;
+  }
+  hitEntries_[at].end = static_cast<std::uint32_t>(hitEntries_.size());
+  return at;
+}
+
+bool EventSystem::TakesInput(const HitEntry& e) const {
+  if (!e.inputs) return false;
+  for (std::uint32_t k = e.firstPart; k < e.firstPart + e.partCount; ++k) {
+    const HitPart& part = hitParts_[k];
+    if (part.kind == kImage ? static_cast<const Image*>(part.component)->raycastTarget
+                            : part.kind == kLabel && static_cast<const Label*>(part.component)->raycastTarget)
+      return true;
+  }
+  return false;
+}
+
+bool EventSystem::PassesThrough(const HitEntry& e) const {
+  for (std::uint32_t k = e.firstPart; k < e.firstPart + e.partCount; ++k) {
+    const HitPart& part = hitParts_[k];
+    if (part.kind == kGroup && !static_cast<const CanvasGroup*>(part.component)->BlocksRaycasts()) return true;
+  }
+  return false;
+}
+
+// The topmost input-taking node of an entry's subtree (one the pointer does not pass through): children above
+// their parent, later siblings first. `f` is the node's frame.
+Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
+  const HitEntry& e = hitEntries_[at];
+  for (std::uint32_t c = at + 1; c < e.end; c = hitEntries_[c].end) {
+    const HitEntry& child = hitEntries_[c];
+    // Nothing to find there: a subtree without anything that takes input, one the pointer passes through, or a
+    // leaf whose input is switched off. Its frame is not worth working out.
+    if (!child.mayHit || PassesThrough(child) || (child.end == c + 1 && !TakesInput(child))) continue;
+    if (Node* hit = HitIn(c, ChildFrame(f, child.node, child.rect), p)) return hit;
+  }
+  return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;
 }
 
 Node* EventSystem::RaycastBeforePress(Vector2 p) {

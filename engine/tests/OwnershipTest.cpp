@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "tests/support/TestWorld.h"
@@ -85,6 +86,25 @@ TEST(CurrentEngineTest, EnginesEndingOutOfOrderLeaveNoDanglingCurrentEngine) {
   Node* orphan = Node::Create("orphan");
   EXPECT_NE(orphan, nullptr);
   EXPECT_EQ(capture.Count("No engine is running"), 2);
+}
+
+// Systems are remembered per thread for speed; each engine must still get its own, also an engine made where an
+// ended one lived.
+TEST(CurrentEngineTest, EachEngineHasItsOwnSystemsWhenAskedInTurn) {
+  auto a = std::make_unique<engine::Engine>();
+  auto b = std::make_unique<engine::Engine>();
+  a->System<engine::ScreenSystem>().state.width = 100;
+  b->System<engine::ScreenSystem>().state.width = 200;
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(a->System<engine::ScreenSystem>().state.width, 100);
+    EXPECT_EQ(b->FindSystem<engine::ScreenSystem>()->state.width, 200);
+  }
+  a.reset();
+  a = std::make_unique<engine::Engine>();  // the allocator may hand out the same address
+  EXPECT_EQ(a->System<engine::ScreenSystem>().state.width, engine::ScreenState{}.width);
+  a->System<engine::ScreenSystem>().state.width = 300;
+  EXPECT_EQ(b->System<engine::ScreenSystem>().state.width, 200);
+  EXPECT_EQ(a->System<engine::ScreenSystem>().state.width, 300);
 }
 
 TEST(MissingReferenceTest, ADeadRefEndsOnlyTheCallThatUsedItWithOneLogLine) {

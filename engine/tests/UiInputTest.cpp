@@ -1,6 +1,7 @@
 // Pointer routing, buttons and sliders, driven through the engine's input step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,10 @@ class UiInput : public ::testing::Test {
     return b;
   }
   static Vector2 At(Vector2 offsetFromCentre) { return Vector2{540, 960} + offsetFromCentre; }
+  static std::string HitName(Vector2 p) {
+    Node* hit = ui::EventSystem::Current().Raycast(p);
+    return hit ? hit->GetName() : "";
+  }
   auto& In() { return w.Engine().System<engine::InputSystem>(); }
   void Down(Vector2 p) {
     In().FingerDown(0, p);
@@ -218,6 +223,119 @@ TEST_F(UiInput, APressTakesTheLookJustBeforeItOnlyWhileItStillHolds) {
     Up(At(c.pressAt));
     engine::Destroy(under);
     engine::Destroy(over->GetNode());
+    w.Step();
+  }
+}
+
+// The hit test keeps what it learnt of the tree between asks; every kind of change that can move the answer must
+// show at the very next ask, with no frame in between unless the change itself waits for the frame's end.
+TEST_F(UiInput, AHitTestSeesEveryChangeSinceTheLastOne) {
+  struct Scene {
+    Node* root;                 // everything below is made afresh for each case
+    Node* holder;               // a plain node (a CanvasGroup, no Rect) holding "Over"
+    ui::Button* over;           // topmost at the centre
+    Node* hidden;               // switched off
+    Node* low;                  // a canvas under the main one (sortingOrder -1) with a button at the centre
+    ui::Image* coverImage;      // a button above everything at the centre, its image switched off
+    ui::Rect* wideRect;         // a switched-off Rect far from the centre: its node "Wide" still sits there
+    Node* top;                  // a canvas a case makes
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&)> change;
+    bool frame;  // the change takes effect at the frame's end (destruction)
+    std::string hit;
+    Vector2 at{};  // where both asks point
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Scene&) {}, false, "Over"},
+      {"its image stops being a raycast target",
+       [](Scene& s) { s.over->GetComponent<ui::Image>()->raycastTarget = false; }, false, "Under"},
+      {"its image is switched off", [](Scene& s) { s.over->GetComponent<ui::Image>()->SetEnabled(false); },
+       false, "Under"},
+      {"it is switched off", [](Scene& s) { s.over->GetNode()->SetActive(false); }, false, "Under"},
+      {"its holder is switched off", [](Scene& s) { s.holder->SetActive(false); }, false, "Under"},
+      {"its image is destroyed", [](Scene& s) { engine::Destroy(s.over->GetComponent<ui::Image>()); },
+       true, "Under"},
+      {"it is destroyed", [](Scene& s) { engine::Destroy(s.over->GetNode()); }, true, "Under"},
+      {"it moves away",
+       [](Scene& s) { s.over->GetComponent<ui::Rect>()->anchoredPosition = {0, 400}; }, false, "Under"},
+      {"it is scaled to nothing", [](Scene& s) { s.over->GetNode()->SetLocalScale({0, 0, 1}); }, false,
+       "Under"},
+      {"its holder is scaled down, so it leaves the point", [](Scene& s) { s.holder->SetLocalScale({0.5f, 0.5f, 1}); },
+       false, "", {120, 0}},
+      {"a group that lets the pointer through is added to it",
+       [](Scene& s) { s.over->GetNode()->AddComponent<ui::CanvasGroup>()->SetBlocksRaycasts(false); },
+       false, "Under"},
+      {"its holder's group stops blocking",
+       [](Scene& s) { s.holder->GetComponent<ui::CanvasGroup>()->SetBlocksRaycasts(false); }, false,
+       "Under"},
+      {"its holder's group is switched off after letting the pointer through",
+       [this](Scene& s) {
+         auto* group = s.holder->GetComponent<ui::CanvasGroup>();
+         group->SetBlocksRaycasts(false);
+         EXPECT_EQ(HitName(At({})), "Under");
+         group->SetEnabled(false);
+       },
+       false, "Over"},
+      {"its holder goes below its sibling", [](Scene& s) { s.holder->SetAsFirstSibling(); }, false,
+       "Under"},
+      {"it moves under a switched-off node", [](Scene& s) { s.over->GetNode()->SetParent(s.hidden, false); },
+       false, "Under"},
+      {"a new button covers it", [this](Scene& s) { MakeButton(s.root, "New", {}); }, false, "New"},
+      {"a child with an image is made on it",
+       [this](Scene& s) { Box(s.over->GetNode(), "Child", {-50, 0}, {20, 20}); }, false, "Child"},
+      {"a switched-off child of it is switched on", [](Scene& s) { s.over->GetNode()->Find("Badge")->SetActive(true); },
+       false, "Badge"},
+      {"a switched-off image above it is switched on", [](Scene& s) { s.coverImage->SetEnabled(true); },
+       false, "Cover"},
+      {"a plain node above it gets an image",
+       [](Scene& s) { s.root->Find("Plain")->AddComponent<ui::Image>(); }, false, "Plain"},
+      {"a switched-off Rect is removed, so its node fills its parent",
+       [](Scene& s) { engine::Destroy(s.wideRect); }, true, "Wide"},
+      {"the canvas below is raised", [](Scene& s) { s.low->GetComponent<ui::Canvas>()->sortingOrder = 1; },
+       false, "LowButton"},
+      {"a canvas is made above", [this](Scene& s) {
+         s.top = Node::Create("Top");
+         s.top->AddComponent<ui::Canvas>()->sortingOrder = 2;
+         MakeButton(s.top, "TopButton", {});
+       },
+       false, "TopButton"},
+      {"the main canvas is switched off", [this](Scene&) { canvas->GetComponent<ui::Canvas>()->SetEnabled(false); },
+       false, "LowButton"},
+  };
+  for (const Case& c : cases) {
+    Scene s{};
+    s.root = Node::Create("Case", canvas);  // no Rect: fills the canvas
+    MakeButton(s.root, "Under", {});
+    s.holder = Node::Create("Holder", s.root);
+    s.holder->AddComponent<ui::CanvasGroup>();
+    s.over = MakeButton(s.holder, "Over", {50, 0});
+    Box(s.over->GetNode(), "Badge", {-50, 0}, {20, 20})->SetActive(false);
+    s.hidden = Node::Create("Hidden", s.root);
+    s.hidden->SetActive(false);
+    s.low = Node::Create("Low");
+    s.low->AddComponent<ui::Canvas>()->sortingOrder = -1;
+    MakeButton(s.low, "LowButton", {});
+    s.coverImage = MakeButton(s.root, "Cover", {})->GetComponent<ui::Image>();
+    s.coverImage->SetEnabled(false);
+    Node* plain = Node::Create("Plain", s.root);
+    plain->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{20, 20});
+    Node* wide = Node::Create("Wide", s.root);
+    s.wideRect = wide->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, Vector2{0, -800}, Vector2{10, 10});
+    s.wideRect->SetEnabled(false);
+    wide->AddComponent<ui::Image>();
+    w.Step();
+
+    EXPECT_EQ(HitName(At(c.at)), "Over") << c.what;
+    c.change(s);
+    if (c.frame) w.Step();
+    EXPECT_EQ(HitName(At(c.at)), c.hit) << c.what;
+
+    canvas->GetComponent<ui::Canvas>()->SetEnabled(true);
+    engine::Destroy(s.root);
+    engine::Destroy(s.low);
+    if (s.top) engine::Destroy(s.top);
     w.Step();
   }
 }

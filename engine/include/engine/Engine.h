@@ -109,10 +109,15 @@ class Engine {
 
   template <class T>
   T& System() {
-    if (EngineSystem* known = CachedSystem(typeid(T))) return static_cast<T&>(*known);
+    if (EngineSystem* known = SlotSystem(SlotOf<T>())) return static_cast<T&>(*known);
+    if (EngineSystem* known = CachedSystem(typeid(T))) {
+      Fill(SlotOf<T>(), known);
+      return static_cast<T&>(*known);
+    }
     auto it = systems_.find(std::type_index(typeid(T)));
     if (it != systems_.end()) {
       RememberSystem(typeid(T), it->second.get());
+      Fill(SlotOf<T>(), it->second.get());
       return static_cast<T&>(*it->second);
     }
     auto sys = std::make_unique<T>();
@@ -122,10 +127,15 @@ class Engine {
   }
   template <class T>
   T* FindSystem() {
-    if (EngineSystem* known = CachedSystem(typeid(T))) return static_cast<T*>(known);
+    if (EngineSystem* known = SlotSystem(SlotOf<T>())) return static_cast<T*>(known);
+    if (EngineSystem* known = CachedSystem(typeid(T))) {
+      Fill(SlotOf<T>(), known);
+      return static_cast<T*>(known);
+    }
     auto it = systems_.find(std::type_index(typeid(T)));
     if (it == systems_.end()) return nullptr;
     RememberSystem(typeid(T), it->second.get());
+    Fill(SlotOf<T>(), it->second.get());
     return static_cast<T*>(it->second.get());
   }
 
@@ -174,9 +184,17 @@ class Engine {
   // The same list, kept between frames and rebuilt only after the tree or a live flag changed.
   const std::vector<Component*>& LiveComponents() const;
   // Called by whatever changes which components are live or their order (activity, parents, sibling order).
-  void MarkTreeChanged() { ++treeVersion_; }
+  void MarkTreeChanged() {
+    ++treeVersion_;
+    ++nodesVersion_;
+  }
   // Changes whenever LiveComponents() would give another list, so a list derived from it can be kept until then.
   std::uint64_t LiveComponentsVersion() const { return treeVersion_; }
+  // Called by whatever makes, frees, moves or switches a node or a component, live or not.
+  void MarkNodesChanged() { ++nodesVersion_; }
+  // Changes on every such call and every LiveComponentsVersion change: a cache that holds nodes and components
+  // (live or not) and their order can be kept until then.
+  std::uint64_t NodesVersion() const { return nodesVersion_; }
   // Number of routines not yet ended (for tests and benchmarks).
   int RunningRoutineCount() const;
 
@@ -205,6 +223,24 @@ class Engine {
     return nullptr;
   }
   void RememberSystem(const std::type_info& type, EngineSystem* system) { systemCache_.emplace_back(&type, system); }
+  // The last system of type T found on this thread, with the key of the engine it belongs to. Screen sizes,
+  // input and the canvases are asked for many times per hit test; the list above costs a search each time.
+  struct SystemSlot {
+    std::uint64_t key = 0;
+    EngineSystem* system = nullptr;
+  };
+  template <class T>
+  static SystemSlot& SlotOf() {
+    thread_local SystemSlot slot;
+    return slot;
+  }
+  EngineSystem* SlotSystem(const SystemSlot& slot) const {
+    return slot.key == systemsKey_ && systemsKey_ != 0 ? slot.system : nullptr;
+  }
+  void Fill(SystemSlot& slot, EngineSystem* system) const {
+    if (systemsKey_ != 0) slot = {systemsKey_, system};
+  }
+  static std::uint64_t NewSystemsKey();
   void RunStarts();
   void RunUpdates();
   void RunRoutines(bool endOfFrame);
@@ -248,6 +284,8 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   std::vector<std::pair<const std::type_info*, EngineSystem*>> systemCache_;
+  // Unique to this engine among all engines of the process (0 while its systems are being freed).
+  std::uint64_t systemsKey_ = NewSystemsKey();
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Invocation> invokes_;
@@ -259,6 +297,7 @@ class Engine {
   mutable std::vector<Component*> liveCache_;
   mutable std::uint64_t liveCacheVersion_ = 0;
   std::uint64_t treeVersion_ = 1;
+  std::uint64_t nodesVersion_ = 1;
 
   int buildDepth_ = 0;
   bool inTick_ = false;

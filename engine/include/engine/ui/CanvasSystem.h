@@ -11,6 +11,7 @@
 //
 // Colours carry the product of the group alphas above them; commands that end fully transparent and empty
 // labels are left out. Every command's source is its node's name.
+#include <cstdint>
 #include <vector>
 
 #include "engine/DrawList.h"
@@ -50,7 +51,12 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<std::vector<int>> keys_;  // scratch: tree-order keys, capacity kept between frames
   std::vector<int> order_;              // scratch
-  std::vector<Canvas*> sortScratch_;
+  // The live outermost canvases as of the engine's nodes version listedVersion_, and in draw order as of the
+  // sorting orders sortedBy_.
+  std::vector<Canvas*> listed_;
+  std::uint64_t listedVersion_ = 0;
+  std::vector<Canvas*> sorted_;
+  std::vector<int> sortedBy_;
   std::vector<Canvas*> drawCanvases_;
   std::vector<DrawPart> drawParts_;  // scratch of the tree walk, capacity kept between frames
 };

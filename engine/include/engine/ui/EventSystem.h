@@ -22,6 +22,7 @@
 // Handlers run only on live components.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -29,6 +30,7 @@
 #include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/Object.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 
@@ -101,6 +103,33 @@ class EventSystem : public EngineSystem {
   void Press(Node* hit);
   void Release(Node* hit, bool click);
   void UpdateHover(Node* hit);
+
+  // What the hit test needs of each active node under a canvas, listed once and kept until the engine's nodes
+  // version moves: a click asks several times over an unchanged tree. Rectangles, scales and the raycastTarget /
+  // blocksRaycasts switches are read at each ask, since they change without the tree knowing.
+  struct HitEntry {
+    Node* node;
+    const Rect* rect;         // the node's first Rect, live or not (nullptr: none)
+    std::uint32_t end;        // one past the last entry of its subtree; children follow topmost first
+    std::uint32_t firstPart;  // its live Images, Labels and CanvasGroups in parts_
+    std::uint32_t partCount;
+    bool inputs;  // has a live Image or Label
+    bool mayHit;  // it or a descendant has one: otherwise the subtree cannot take the pointer
+  };
+  struct HitPart {
+    Component* component;
+    std::uint8_t kind;  // an Image, a Label or a CanvasGroup
+  };
+  std::uint32_t HitTreeOf(Node* canvasNode);
+  std::uint32_t AddHitEntries(Node* node);
+  Node* HitIn(std::uint32_t at, const UiFrame& frame, Vector2 p) const;
+  bool TakesInput(const HitEntry& e) const;
+  bool PassesThrough(const HitEntry& e) const;
+
+  std::vector<HitEntry> hitEntries_;
+  std::vector<HitPart> hitParts_;
+  std::vector<std::pair<Node*, std::uint32_t>> hitTrees_;  // a canvas node and its first entry
+  std::uint64_t hitVersion_ = 0;                            // the nodes version they were listed at
 
   PointerEventData data_;
   bool down_ = false;

@@ -14,6 +14,7 @@
 #include "engine/ui/Selectable.h"
 #include "KindCache.h"
 #include "SmallSort.h"
+#include "ui_Frame.h"
 
 namespace engine::ui {
 
@@ -75,35 +76,7 @@ UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
 }
 
 UiFrame ChildFrame(const UiFrame& parent, const Node* child, const Rect* r) {
-  const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};
-  const Vector2 aMax = r ? r->anchorMax : Vector2{1, 1};
-  const Vector2 pivot = r ? r->pivot : Vector2{0.5f, 0.5f};
-  const Vector2 offset = r ? r->anchoredPosition : Vector2{};
-  const Vector2 extra = r ? r->sizeDelta : Vector2{};
-  const PixelRect& p = parent.rect;
-
-  const float x0 = p.x + aMin.x * p.width, x1 = p.x + aMax.x * p.width;
-  const float y0 = p.y + aMin.y * p.height, y1 = p.y + aMax.y * p.height;
-  const Vector3 s = child->LocalScale();
-  const float w = ((x1 - x0) + extra.x * parent.unit.x) * s.x;
-  const float h = ((y1 - y0) + extra.y * parent.unit.y) * s.y;
-  const float px = x0 + (x1 - x0) * pivot.x + offset.x * parent.unit.x;
-  const float py = y0 + (y1 - y0) * pivot.y + offset.y * parent.unit.y;
-
-  UiFrame f;
-  f.rect = {px - pivot.x * w, py - pivot.y * h, w, h};
-  // A negative scale mirrors the rectangle about the pivot; keep it as a positive-size rectangle.
-  if (f.rect.width < 0) {
-    f.rect.x += f.rect.width;
-    f.rect.width = -f.rect.width;
-  }
-  if (f.rect.height < 0) {
-    f.rect.y += f.rect.height;
-    f.rect.height = -f.rect.height;
-  }
-  f.unit = {parent.unit.x * std::fabs(s.x), parent.unit.y * std::fabs(s.y)};
-  f.rotation = parent.rotation + child->LocalRotation();
-  return f;
+  return detail::ChildFrameOf(parent, child, r);
 }
 
 UiFrame ResolveFrame(const Node* node) {
@@ -275,7 +248,7 @@ void DrawNode(Node& node, const UiFrame& given, bool givenIsParent, float alpha,
     parts.resize(mark);
     return;
   }
-  const UiFrame f = givenIsParent ? ChildFrame(given, &node, rect) : given;
+  const UiFrame f = givenIsParent ? detail::ChildFrameOf(given, &node, rect) : given;
   for (std::size_t i = mark; i < parts.size(); ++i)
     if (parts[i].selectable) parts[i].selectable->Refresh();
   for (std::size_t i = mark; i < parts.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Rect.h"
 #include "KindCache.h"
+#include "ui_Frame.h"
 
 namespace engine::ui {
 namespace {
@@ -60,7 +61,8 @@ Node* EventSystem::Raycast(Vector2 p) {
   const std::uint64_t version = Engine::Current().NodesVersion();
   if (hitVersion_ != version) {
     hitEntries_.clear();
-    hitParts_.clear();
+    hitTargets_.clear();
+    hitGroups_.clear();
     hitTrees_.clear();
     hitVersion_ = version;
   }
@@ -84,7 +86,15 @@ std::uint32_t EventSystem::HitTreeOf(Node* canvasNode) {
 
 std::uint32_t EventSystem::AddHitEntries(Node* node) {
   const auto at = static_cast<std::uint32_t>(hitEntries_.size());
-  HitEntry e{node, nullptr, 0, static_cast<std::uint32_t>(hitParts_.size()), 0, false, false};
+  HitEntry e{node,
+             nullptr,
+             nullptr,
+             0,
+             static_cast<std::uint32_t>(hitTargets_.size()),
+             static_cast<std::uint32_t>(hitGroups_.size()),
+             0,
+             0,
+             false};
   for (auto& c : node->Components()) {
     Component* comp = c.get();
     const std::uint8_t kind = HitKindOf(comp);
@@ -92,13 +102,22 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
       e.rect = static_cast<const Rect*>(comp);
       continue;
     }
-    const std::uint8_t part = (kind & kImage) ? kImage : (kind & kLabel) ? kLabel : (kind & kGroup) ? kGroup : 0;
-    if (!part || !comp->IsActiveAndEnabled()) continue;
-    hitParts_.push_back({comp, part});
-    if (part != kGroup) e.inputs = true;
+    if (!(kind & (kImage | kLabel | kGroup)) || !comp->IsActiveAndEnabled()) continue;
+    if (kind & (kImage | kLabel)) {
+      const bool* target = (kind & kImage) ? &static_cast<const Image*>(comp)->raycastTarget
+                                           : &static_cast<const Label*>(comp)->raycastTarget;
+      if (!e.target) {
+        e.target = target;
+      } else {
+        hitTargets_.push_back(target);
+        ++e.moreTargets;
+      }
+    } else {
+      hitGroups_.push_back(static_cast<const CanvasGroup*>(comp));
+      ++e.groups;
+    }
   }
-  e.partCount = static_cast<std::uint32_t>(hitParts_.size()) - e.firstPart;
-  e.mayHit = e.inputs;
+  e.mayHit = e.target != nullptr;
   hitEntries_.push_back(e);
   auto& children = node->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -112,21 +131,16 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
 }
 
 bool EventSystem::TakesInput(const HitEntry& e) const {
-  if (!e.inputs) return false;
-  for (std::uint32_t k = e.firstPart; k < e.firstPart + e.partCount; ++k) {
-    const HitPart& part = hitParts_[k];
-    if (part.kind == kImage ? static_cast<const Image*>(part.component)->raycastTarget
-                            : part.kind == kLabel && static_cast<const Label*>(part.component)->raycastTarget)
-      return true;
-  }
+  if (!e.target) return false;
+  if (*e.target) return true;
+  for (std::uint32_t k = e.firstTarget; k < e.firstTarget + e.moreTargets; ++k)
+    if (*hitTargets_[k]) return true;
   return false;
 }
 
 bool EventSystem::PassesThrough(const HitEntry& e) const {
-  for (std::uint32_t k = e.firstPart; k < e.firstPart + e.partCount; ++k) {
-    const HitPart& part = hitParts_[k];
-    if (part.kind == kGroup && !static_cast<const CanvasGroup*>(part.component)->BlocksRaycasts()) return true;
-  }
+  for (std::uint32_t k = e.firstGroup; k < e.firstGroup + e.groups; ++k)
+    if (!hitGroups_[k]->BlocksRaycasts()) return true;
   return false;
 }
 
@@ -139,7 +153,7 @@ Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
     // Nothing to find there: a subtree without anything that takes input, one the pointer passes through, or a
     // leaf whose input is switched off. Its frame is not worth working out.
     if (!child.mayHit || PassesThrough(child) || (child.end == c + 1 && !TakesInput(child))) continue;
-    if (Node* hit = HitIn(c, ChildFrame(f, child.node, child.rect), p)) return hit;
+    if (Node* hit = HitIn(c, detail::ChildFrameOf(f, child.node, child.rect), p)) return hit;
   }
   return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;
 }

@@ -35,6 +35,7 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
 
 struct PointerEventData {
   Vector2 position{};       // where the finger is now (screen pixels, origin bottom-left)
@@ -109,16 +110,14 @@ class EventSystem : public EngineSystem {
   // blocksRaycasts switches are read at each ask, since they change without the tree knowing.
   struct HitEntry {
     Node* node;
-    const Rect* rect;         // the node's first Rect, live or not (nullptr: none)
-    std::uint32_t end;        // one past the last entry of its subtree; children follow topmost first
-    std::uint32_t firstPart;  // its live Images, Labels and CanvasGroups in parts_
-    std::uint32_t partCount;
-    bool inputs;  // has a live Image or Label
-    bool mayHit;  // it or a descendant has one: otherwise the subtree cannot take the pointer
-  };
-  struct HitPart {
-    Component* component;
-    std::uint8_t kind;  // an Image, a Label or a CanvasGroup
+    const Rect* rect;             // the node's first Rect, live or not (nullptr: none)
+    const bool* target;           // raycastTarget of its first live Image or Label (nullptr: none)
+    std::uint32_t end;            // one past the last entry of its subtree; children follow topmost first
+    std::uint32_t firstTarget;    // raycastTargets of its further live Images and Labels in hitTargets_
+    std::uint32_t firstGroup;     // its live CanvasGroups in hitGroups_
+    std::uint16_t moreTargets;
+    std::uint16_t groups;
+    bool mayHit;  // it or a descendant has a live Image or Label: otherwise the subtree cannot take the pointer
   };
   std::uint32_t HitTreeOf(Node* canvasNode);
   std::uint32_t AddHitEntries(Node* node);
@@ -127,7 +126,8 @@ class EventSystem : public EngineSystem {
   bool PassesThrough(const HitEntry& e) const;
 
   std::vector<HitEntry> hitEntries_;
-  std::vector<HitPart> hitParts_;
+  std::vector<const bool*> hitTargets_;
+  std::vector<const CanvasGroup*> hitGroups_;
   std::vector<std::pair<Node*, std::uint32_t>> hitTrees_;  // a canvas node and its first entry
   std::uint64_t hitVersion_ = 0;                            // the nodes version they were listed at
 

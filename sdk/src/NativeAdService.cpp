@@ -24,16 +24,14 @@ void NativeAdService::Load(const std::shared_ptr<AdLoader>& loader) {
   source_->Load(*this, loader);
 }
 
-void NativeAdService::AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds,
-                                   std::function<void(NativeAdAssets&)> complete) {
+void NativeAdService::AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds) {
   ++pending_;
   std::weak_ptr<AdLoader> weak = loader;
   auto shared = std::make_shared<NativeAdAssets>(std::move(assets));
-  CallbackQueue::Current().Post(delaySeconds, [this, weak, shared, complete = std::move(complete)] {
+  CallbackQueue::Current().Post(delaySeconds, [this, weak, shared] {
     --pending_;
     auto held = weak.lock();
     if (!held) return;  // nobody holds the loader: the answer reaches nobody, and no ad is made
-    if (complete) complete(*shared);
     std::shared_ptr<NativeAd> ad(new NativeAd(std::move(*shared), held, counters_, nextSerial_++));
     ++counters_->loaded;
     counters_->maxLive = std::max(counters_->maxLive, counters_->Live());

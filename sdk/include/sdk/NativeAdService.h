@@ -60,11 +60,9 @@ class NativeAdService : public engine::EngineSystem {
   float impressionSeconds = 1.0f;
 
   // For sources: the answer reaches the loader after `delaySeconds` of real time (through the callback queue, so
-  // never in the current frame). No ad is made for a loader nobody holds any more. `complete`, when given, fills
-  // in what is costly to make (the pictures) as the answer arrives, not in the frame that asked for the ad, and
-  // not at all for an answer that reaches nobody.
-  void AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds = 0,
-                    std::function<void(NativeAdAssets&)> complete = {});
+  // never in the current frame). No ad is made for a loader nobody holds any more. What is costly to make (the
+  // pictures) comes as ways to paint it (NativeAdAssets::paint*), run only when a view asks.
+  void AnswerLoaded(const std::shared_ptr<AdLoader>& loader, NativeAdAssets assets, float delaySeconds = 0);
   void AnswerFailed(const std::shared_ptr<AdLoader>& loader, LoadAdError error, float delaySeconds = 0);
 
   const NativeAdCounters& Counters() const { return *counters_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated ad network behind the native ad loaders: whether a load fills, how long it takes, and which of a
-// small set of made-up advertisers answers (with real textures drawn for each when first looked at, see sdk/NativeAdArt.h). Random draws
-// come from the "native" stream of sdk::Simulation, so a run repeats with its seed.
+// small set of made-up advertisers answers (with real textures, drawn when first looked at: see sdk/NativeAdArt.h).
+// Random draws come from the "native" stream of sdk::Simulation, so a run repeats with its seed.
 #include <cstdint>
 #include <memory>
 #include <string>

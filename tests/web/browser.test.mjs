@@ -288,7 +288,7 @@ test("a first frame, the open-game ad's pictures, taps that score, x2 from fast 
   for (const entry of fs.readdirSync(site, { recursive: true, withFileTypes: true }))
     if (entry.isFile()) buildBytes += fs.statSync(path.join(entry.parentPath ?? entry.path, entry.name)).size;
   figures.buildBytes = buildBytes;
-  assert.ok(fetched <= 1 * MB, `fetched ${fetched} bytes before the first frame`);
+  assert.ok(fetched <= 1e6, `fetched ${fetched} bytes before the first frame (1 MB is 10^6 bytes here)`);
   assert.ok(buildBytes <= 2 * MB, `the build is ${buildBytes} bytes`);
   assert.equal(await score(page), 0);
   await shot(page, "first-frame");

@@ -1,12 +1,16 @@
 // CPU of the page's main thread and of all of Chromium's threads (from /proc, as the browser test reads it), with
 // the busiest threads, left alone and while a finger taps the target 10 times a second; also how much of the
-// canvas each drawn frame painted again. For quick comparisons: node tests/web/cpu.mjs [--ratio 2.6] [--seconds 3]
+// canvas each drawn frame painted again. For quick comparisons:
+//   node tests/web/cpu.mjs [--ratio 2.6] [--seconds 3] [--gpu]
+// Without --gpu headless Chromium rasters the canvas and composites in software (as the browser test does); --gpu
+// gives it a GPU on SwiftShader (see gpu.mjs), whose work then shows in the GPU process, on the processor.
 import path from "node:path";
 import fs from "node:fs";
 import { fileURLToPath } from "node:url";
 import { execFileSync } from "node:child_process";
 import { chromium } from "playwright-core";
 import { serve } from "../../tools/web/serve.mjs";
+import { gpuSwitches, gpuFeatures } from "./gpu.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const args = process.argv.slice(2);
@@ -43,21 +47,26 @@ function threads() {
 }
 function diff(a, b, wall) {
   let main = 0, total = 0;
-  const by = new Map();
+  const by = new Map(), perProcess = new Map();
   for (const [k, v] of b) {
     const d = v.cpu - (a.get(k)?.cpu || 0);
     total += d;
     if (v.main) main += d;
     by.set(v.name, (by.get(v.name) || 0) + d);
+    const type = v.name.slice(0, v.name.indexOf(":"));
+    perProcess.set(type, (perProcess.get(type) || 0) + d);
   }
+  const procs = [...perProcess].sort((x, y) => y[1] - x[1]).map(([n, s]) => `${n} ${(100 * s / wall).toFixed(1)}`).join(", ");
   const top = [...by].sort((x, y) => y[1] - x[1]).slice(0, 6).map(([n, s]) => `${n} ${(100 * s / wall).toFixed(1)}`).join(", ");
-  return `main ${(100 * main / wall).toFixed(1)}%, all chromium ${(100 * total / wall).toFixed(1)}%  [${top}]`;
+  return `main ${(100 * main / wall).toFixed(1)}%, all chromium ${(100 * total / wall).toFixed(1)}%  {${procs}}  [${top}]`;
 }
 const server = await serve(site, { port: 0 });
 const browser = await chromium.launch({ executablePath: exe, args: ["--disable-background-networking",
-  "--disable-component-update", "--no-first-run", "--disable-sync", "--disable-quic"] });
+  "--disable-component-update", "--no-first-run", "--disable-sync", "--disable-quic",
+  ...(args.includes("--gpu") ? gpuSwitches : [])] });
 const context = await browser.newContext({ viewport: { width: 400, height: 900 }, deviceScaleFactor: Number(opt("--ratio", "2.6")),
                                            isMobile: true, hasTouch: true });
+if (args.includes("--gpu")) console.log("chrome://gpu: " + JSON.stringify(await gpuFeatures(context)));
 const page = await context.newPage();
 await page.goto(`http://127.0.0.1:${server.address().port}/`);
 await page.waitForFunction(() => window.TapWeb && TapWeb.stats.firstFrameMs > 0, null, { timeout: 15000 });
@@ -86,6 +95,5 @@ const wall = (Date.now() - t0) / 1000;
 console.log("tapping: " + diff(a, threads(), wall) + `, ${((await page.evaluate(() => TapWeb.stats.ticks)) - f0) / wall | 0} fps`);
 const r1 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
 console.log(`tapping: ${r1[1] - r0[1]} frames drawn, mean screen fraction redrawn ${((r1[0] - r0[0]) / (r1[1] - r0[1])).toFixed(2)}`);
-await page.screenshot({ path: "/tmp/prof/tap.png" });
 await browser.close();
 server.close();

@@ -14,8 +14,10 @@ fi
 # from elsewhere does not look.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 python3 "$root/tools/web/stage.py" vfs "$root" "$out"
-if [ ! -f "$out/CMakeCache.txt" ]; then
-  emcmake cmake -G Ninja -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DTAPGAME_WEB_VFS="$out/vfs" >/dev/null
-fi
+# -Oz: the wasm is most of the bytes fetched before the first frame, and its code is under 1% of the page's time.
+# Configured every time, so that a build folder made before a change of flags takes it up.
+emcmake cmake -G Ninja -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DTAPGAME_WEB_VFS="$out/vfs" >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log"; exit 1; }
 cmake --build "$out" -j "$jobs" --target tapgame_web
 python3 "$root/tools/web/stage.py" site "$root" "$out"

@@ -222,35 +222,36 @@ async function checkNativeAdPictures(page) {
   await shot(page, "native-ad");
   // The ad's texts keep inside their boxes, however long they come: just past a box's right edge, on its middle
   // line, the canvas shows the card, not the text's ink.
-  const spill = await page.evaluate(() => {
-    const out = [];
+  const spill = await page.evaluate(async () => {
+    const points = [], what = [];
     for (const name of ["Headline", "Advertiser"]) {
       for (const t of TapWeb.find(name).filter((c) => c.text && c.alpha >= 1)) {
         const right = t.x + t.w / 2;
         for (let dx = 1; dx <= 4; dx++) {
           for (let dy = -0.2; dy <= 0.2; dy += 0.1) {
-            const p = TapWeb.canvasPixel(right + dx, t.y + dy * t.h);
-            if (p[0] + p[1] + p[2] < 600) out.push(`${name} '${t.text}' at +${dx}: ${p}`);
+            points.push([right + dx, t.y + dy * t.h]);
+            what.push(`${name} '${t.text}' at +${dx}`);
           }
         }
       }
     }
-    return out;
+    const got = await TapWeb.canvasPixels(points);
+    return got.flatMap((p, i) => (p[0] + p[1] + p[2] < 600 ? [`${what[i]}: ${p}`] : []));
   });
   assert.deepEqual(spill, []);
   // Points of the picture where its pixels are even all around (inside a shape, not at an edge a scaled copy
   // smooths): the canvas shows them there, in the draw's colour, as every picture is drawn. The draw and the canvas
-  // are read in one go, from a frame that shows the picture whole (not fading).
-  const read = (name) => {
+  // are read in one go, from a frame that shows the picture whole (not fading): the canvas as the frames sent up to
+  // that list left it.
+  const read = async (name) => {
     const icon = TapWeb.commands((c) => c.sprite === name).pop();
     if (!icon || icon.alpha < 1) return null;
     const points = [];
     for (let u = 0.2; u < 0.85; u += 0.1) {
-      for (let v = 0.2; v < 0.85; v += 0.1) {
-        points.push({ u, v, near: TapWeb.memoryPixels(name, u, v, 3),
-                      got: TapWeb.canvasPixel(icon.x + (u - 0.5) * icon.w, icon.y + (v - 0.5) * icon.h) });
-      }
+      for (let v = 0.2; v < 0.85; v += 0.1) points.push({ u, v, near: TapWeb.memoryPixels(name, u, v, 3) });
     }
+    const got = await TapWeb.canvasPixels(points.map(({ u, v }) => [icon.x + (u - 0.5) * icon.w, icon.y + (v - 0.5) * icon.h]));
+    got.forEach((p, i) => { points[i].got = p; });
     return { icon, points };
   };
   let seen = null;
@@ -502,6 +503,26 @@ test("a missing sprite draws a placeholder with one console warning, and the gam
   await context.close();
 });
 
+test("a browser that cannot hand a canvas to a worker draws the game in the page", { timeout: 60000 }, async () => {
+  const { context, page, errors } = await open({ init: () => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; } });
+  assert.equal(await page.evaluate(() => TapWeb.stats.placeholders), 0);
+  await tapTarget(page, 2, 4);
+  await waitForText(page, () => TapWeb.find("Score")[0].text === "2", "two taps scored");
+  const [t] = await page.evaluate(() => TapWeb.find("Target"));
+  // The page's own canvas shows what the renderer drew there (and that is not a blank canvas).
+  const [drawn, own] = await page.evaluate(async (c) => {
+    const [p] = await TapWeb.canvasPixels([[c.x, c.y]]);
+    const el = document.getElementById("game"), box = el.getBoundingClientRect(), k = el.width / box.width;
+    return [p, [...el.getContext("2d").getImageData(Math.floor((c.x - box.left) * k), Math.floor((c.y - box.top) * k), 1, 1).data]];
+  }, t);
+  assert.deepEqual(own, drawn);
+  assert.ok(drawn[3] === 255 && drawn[0] + drawn[1] + drawn[2] > 0, `the target's centre shows ${drawn}`);
+  const check = await page.evaluate(() => TapWeb.redrawCheck());
+  assert.ok(check.off <= 50, `${check.off} of ${check.pixels} pixels differ from the frame drawn in full`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("a hidden page runs no frames, and picks up again when shown", { timeout: 60000 }, async () => {
   const { context, page } = await open();
   // Headless pages are never hidden by themselves: the page is told it is, as a phone tells it on an app switch.
@@ -511,6 +532,8 @@ test("a hidden page runs no frames, and picks up again when shown", { timeout: 6
     document.dispatchEvent(new Event("visibilitychange"));
   }, h);
   await setHidden(true);
+  // The renderer draws in a worker: the frames sent before the page hid are drawn (and counted) first.
+  await page.evaluate(() => TapWeb.canvasPixels([]));
   const before = await page.evaluate(() => [TapWeb.stats.ticks, TapWeb.engineFrames(), TapWeb.stats.drawn]);
   await page.waitForTimeout(700);
   const during = await page.evaluate(() => [TapWeb.stats.ticks, TapWeb.engineFrames(), TapWeb.stats.drawn]);

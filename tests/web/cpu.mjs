@@ -77,23 +77,25 @@ for (let i = 0; i < 5 && (await page.evaluate(() => TapWeb.find("ButtonExit").le
   await page.waitForTimeout(800);
 }
 await page.waitForTimeout(1500);
-const i0 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
+const i0 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn, TapWeb.stats.rasterMs]);
 let a = threads(), t0 = Date.now();
 await page.waitForTimeout(seconds * 1000);
 console.log("idle:    " + diff(a, threads(), (Date.now() - t0) / 1000));
-const i1 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
-console.log(`idle: ${i1[1] - i0[1]} frames drawn, mean screen fraction redrawn ${((i1[0] - i0[0]) / (i1[1] - i0[1])).toFixed(3)}`);
+const i1 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn, TapWeb.stats.rasterMs]);
+console.log(`idle: ${i1[1] - i0[1]} frames drawn, mean screen fraction redrawn ${((i1[0] - i0[0]) / (i1[1] - i0[1])).toFixed(3)}, ` +
+            `pictures rasterised in ${(i1[2] - i0[2]).toFixed(0)} ms`);
 const [t] = await page.evaluate(() => TapWeb.find("Target"));
 const tap = async (n) => { for (let i = 0; i < n; i++) { const s = Date.now(); await page.touchscreen.tap(t.x, t.y);
   const r = 100 - (Date.now() - s); if (r > 0) await page.waitForTimeout(r); } };
 await tap(3);
 const f0 = await page.evaluate(() => TapWeb.stats.ticks);
-const r0 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
+const r0 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn, TapWeb.stats.rasterMs]);
 a = threads(); t0 = Date.now();
 await tap(seconds * 10);
 const wall = (Date.now() - t0) / 1000;
 console.log("tapping: " + diff(a, threads(), wall) + `, ${((await page.evaluate(() => TapWeb.stats.ticks)) - f0) / wall | 0} fps`);
-const r1 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn]);
-console.log(`tapping: ${r1[1] - r0[1]} frames drawn, mean screen fraction redrawn ${((r1[0] - r0[0]) / (r1[1] - r0[1])).toFixed(2)}`);
+const r1 = await page.evaluate(() => [TapWeb.stats.redrawnScreens, TapWeb.stats.drawn, TapWeb.stats.rasterMs]);
+console.log(`tapping: ${r1[1] - r0[1]} frames drawn, mean screen fraction redrawn ${((r1[0] - r0[0]) / (r1[1] - r0[1])).toFixed(2)}, ` +
+            `pictures rasterised in ${(r1[2] - r0[2]).toFixed(0)} ms`);
 await browser.close();
 server.close();

@@ -6,7 +6,7 @@
                            sprite as its root <svg> element alone (the engine reads sprite sizes from it; the browser
                            fetches and draws the real file) and data/web_sounds.json with every clip's length;
                            also the compressed sounds in OUT/sounds (only those whose WAV changed)
-  stage.py site ROOT OUT   the site in OUT/site: the page (its script without comments), the engine's output, sprites, sounds, icons, the manifest
+  stage.py site ROOT OUT   the site in OUT/site: the page (its scripts without comments), the engine's output, sprites, sounds, icons, the manifest
                            and the service worker with the list of every file and a version made from their bytes
 """
 import hashlib
@@ -160,10 +160,11 @@ def stage_site(root, out):
     page = os.path.join(root, "app", "web", "site")
     for name in ("index.html", "manifest.webmanifest"):
         shutil.copy(os.path.join(page, name), os.path.join(site, name))
-    with open(os.path.join(page, "game.js"), encoding="utf-8") as f:
-        script = strip_js(f.read())
-    with open(os.path.join(site, "game.js"), "w", encoding="utf-8") as f:
-        f.write(script)
+    for name in ("game.js", "view.js", "draw.js"):
+        with open(os.path.join(page, name), encoding="utf-8") as f:
+            script = strip_js(f.read())
+        with open(os.path.join(site, name), "w", encoding="utf-8") as f:
+            f.write(script)
     for name in ("tapgame.js", "tapgame.wasm", "tapgame.data"):
         shutil.copy(os.path.join(out, "out", name), os.path.join(site, name))
     shutil.copytree(os.path.join(root, "assets", "sprites"), os.path.join(site, "assets", "sprites"))

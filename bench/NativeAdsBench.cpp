@@ -1,6 +1,6 @@
 // The native ads library's costs: the manager's per-frame work (all timers of two units, none due), one fill
-// of a native view with a loaded ad, and painting one advertiser's pictures (on the first load of its ads, in a
-// frame: the open-game popup's first frame waits for it).
+// of a native view with a loaded ad, and painting one advertiser's pictures (each when a view first asks for it,
+// in that frame: the open-game popup's first look at its ad pays for the icon).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -107,18 +107,27 @@ BENCHMARK(BM_ViewFill)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-// An advertiser's icon and wide image, as the simulation paints them on its first load (the first in the
-// process: later ones share the pictures already painted).
-void BM_PaintAdvertiserArt(benchmark::State& state) {
+// An advertiser's pictures as the simulation paints them when a view first asks (the first time in the process:
+// later asks share the pictures already painted). The game's views show the icon; the demo's test view also
+// shows the wide image.
+void BM_PaintAdvertiserIcon(benchmark::State& state) {
+  sdk::NativeAdBrand brand;
+  brand.emblem = static_cast<sdk::NativeAdEmblem>(state.range(0));
+  for (auto _ : state) {
+    auto icon = sdk::PaintNativeAdIcon(brand);
+    benchmark::DoNotOptimize(icon);
+  }
+}
+BENCHMARK(BM_PaintAdvertiserIcon)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void BM_PaintAdvertiserImage(benchmark::State& state) {
   sdk::NativeAdBrand brand;
   brand.emblem = sdk::NativeAdEmblem::Star;
   for (auto _ : state) {
-    auto icon = sdk::PaintNativeAdIcon(brand);
     auto image = sdk::PaintNativeAdImage(brand);
-    benchmark::DoNotOptimize(icon);
     benchmark::DoNotOptimize(image);
   }
 }
-BENCHMARK(BM_PaintAdvertiserArt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintAdvertiserImage)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -6,7 +6,7 @@
                            sprite as its root <svg> element alone (the engine reads sprite sizes from it; the browser
                            fetches and draws the real file) and data/web_sounds.json with every clip's length;
                            also the compressed sounds in OUT/sounds (only those whose WAV changed)
-  stage.py site ROOT OUT   the site in OUT/site: the page (its scripts without comments), the engine's output, sprites, sounds, icons, the manifest
+  stage.py site ROOT OUT   the site in OUT/site: the page (its scripts minified), the engine's output, sprites, sounds, icons, the manifest
                            and the service worker with the list of every file and a version made from their bytes
 """
 import hashlib
@@ -78,6 +78,25 @@ def strip_js(text):
             return text
         out.append(code)
     return "\n".join(out) + "\n"
+
+
+def minify_js(path):
+    """The script with no whitespace or comments to spare, by emscripten's own JavaScript optimiser (beside emcc),
+    its characters outside ASCII written as escapes (they only occur in strings), so that the file means the same
+    whatever charset it is read in. None when the optimiser is not there or fails."""
+    emcc = shutil.which("emcc")
+    if not emcc:
+        return None
+    optimizer = os.path.join(os.path.dirname(os.path.realpath(emcc)), "tools", "acorn-optimizer.js")
+    if not os.path.exists(optimizer):
+        return None
+    run = subprocess.run(["node", optimizer, path, "minifyWhitespace"], capture_output=True)
+    if run.returncode != 0 or not run.stdout.strip():
+        print("stage.py: warning: the optimiser failed on %s: %s" % (path, run.stderr.decode(errors="replace")[:400]))
+        return None
+    text = run.stdout.decode("utf-8")
+    return "".join(c if c == "\n" or " " <= c <= "~" else "\\u%04x" % ord(c) if ord(c) < 0x10000
+                   else "\\u%04x\\u%04x" % (0xD7C0 + (ord(c) >> 10), 0xDC00 + (ord(c) & 0x3FF)) for c in text)
 
 
 def stage_vfs(root, out):
@@ -161,8 +180,10 @@ def stage_site(root, out):
     for name in ("index.html", "manifest.webmanifest"):
         shutil.copy(os.path.join(page, name), os.path.join(site, name))
     for name in ("game.js", "view.js", "draw.js"):
-        with open(os.path.join(page, name), encoding="utf-8") as f:
-            script = strip_js(f.read())
+        script = minify_js(os.path.join(page, name))
+        if script is None:
+            with open(os.path.join(page, name), encoding="utf-8") as f:
+                script = strip_js(f.read())
         with open(os.path.join(site, name), "w", encoding="utf-8") as f:
             f.write(script)
     for name in ("tapgame.js", "tapgame.wasm", "tapgame.data"):

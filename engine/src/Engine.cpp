@@ -281,10 +281,21 @@ void Engine::RunStarts() {
 void Engine::RunUpdates() {
   // A snapshot: updates may change the tree, which rebuilds the cached list.
   auto list = std::move(scratch_);
+  // Most live components have no per-frame work; those are left out of the pass once they have shown it.
   const auto& live = LiveComponents();
-  list.assign(live.begin(), live.end());
+  if (updatersVersion_ != treeVersion_ || updatersStale_) {
+    updaters_.clear();
+    for (Component* c : live)
+      if (c->updates_) updaters_.push_back(c);
+    updatersVersion_ = treeVersion_;
+    updatersStale_ = false;
+  }
+  list.assign(updaters_.begin(), updaters_.end());
   for (Component* c : list)
-    if (c->updates_ && c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
+    if (c->updates_ && c->live_ && c->started_) {
+      CallGuarded([c] { c->OnUpdate(); });
+      if (!c->updates_) updatersStale_ = true;
+    }
   list.clear();
   scratch_ = std::move(list);  // keep the buffer for the next frame
 }

@@ -403,6 +403,80 @@ TEST_F(UiInput, NonInteractableButtonsIgnoreClicks) {
   EXPECT_EQ(DrawnColor("Buy"), b->normalColor);
 }
 
+// Whether any group is holding interaction back is kept as a count; every way a group comes, goes or changes must
+// reach it.
+TEST_F(UiInput, AGroupHoldsItsButtonsBackExactlyWhileItIsLiveAndNotInteractable) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* panel, Node* other)> change;
+    bool clicks;
+  };
+  const Case cases[] = {
+      {"a live group is made not interactable",
+       [](Node* panel, Node*) { panel->AddComponent<ui::CanvasGroup>()->SetInteractable(false); }, false},
+      {"and back", [](Node* panel, Node*) {
+         auto* g = panel->AddComponent<ui::CanvasGroup>();
+         g->SetInteractable(false);
+         g->SetInteractable(true);
+       },
+       true},
+      {"a group made not interactable on a switched-off node that is then switched on",
+       [](Node* panel, Node*) {
+         Node* holder = Node::Create("Holder", panel);
+         holder->SetActive(false);
+         holder->AddComponent<ui::CanvasGroup>()->SetInteractable(false);
+         panel->Find("Buy")->SetParent(holder, false);
+         holder->SetActive(true);
+       },
+       false},
+      {"a group not interactable is switched off", [](Node* panel, Node*) {
+         auto* g = panel->AddComponent<ui::CanvasGroup>();
+         g->SetInteractable(false);
+         g->SetEnabled(false);
+       },
+       true},
+      {"its node is switched off and on again", [](Node* panel, Node*) {
+         panel->AddComponent<ui::CanvasGroup>()->SetInteractable(false);
+         panel->SetActive(false);
+         panel->SetActive(true);
+       },
+       false},
+      {"a group not interactable elsewhere", [](Node*, Node* other) {
+         other->AddComponent<ui::CanvasGroup>()->SetInteractable(false);
+       },
+       true},
+      {"a group not interactable is destroyed", [](Node* panel, Node*) {
+         engine::Destroy(panel->AddComponent<ui::CanvasGroup>());
+         panel->GetComponent<ui::CanvasGroup>()->SetInteractable(false);
+       },
+       true},
+      {"one of two groups gives way", [](Node* panel, Node*) {
+         panel->AddComponent<ui::CanvasGroup>()->SetInteractable(false);
+         Node* inner = Node::Create("Inner", panel);
+         auto* g = inner->AddComponent<ui::CanvasGroup>();
+         g->SetInteractable(false);
+         panel->Find("Buy")->SetParent(inner, false);
+         g->SetInteractable(true);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    Node* panel = Box(canvas, "Panel", {}, {800, 800});
+    ui::Button* b = MakeButton(panel, "Buy", {});
+    Node* other = Box(canvas, "Other", {0, 600}, {100, 100});
+    w.Step();
+    c.change(panel, other);
+    w.Step();
+    testworld::ClickNode(w, b->GetNode());
+    EXPECT_EQ(clicks.size(), c.clicks ? 1u : 0u) << c.what;
+    EXPECT_EQ(b->IsInteractable(), c.clicks) << c.what;
+    engine::Destroy(panel);
+    engine::Destroy(other);
+    w.Step();
+  }
+}
+
 TEST_F(UiInput, EnterAndExitFollowTheSubtreeUnderTheFinger) {
   std::vector<std::string> log;
   ui::Button* b = MakeButton(canvas, "Button", {});

@@ -293,6 +293,10 @@ class Engine {
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
   std::vector<Component*> scratch_;
+  // The live components that may still have per-frame work, in scene order, as of treeVersion_ updatersVersion_.
+  std::vector<Component*> updaters_;
+  std::uint64_t updatersVersion_ = 0;
+  bool updatersStale_ = false;  // a component in updaters_ has shown it has no per-frame work
 
   mutable std::vector<Component*> liveCache_;
   mutable std::uint64_t liveCacheVersion_ = 0;

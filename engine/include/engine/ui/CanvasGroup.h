@@ -18,9 +18,14 @@ class CanvasGroup : public Component, public AlphaTarget {
   // Clamped to 0..1; a value that is not a number is refused with an error line.
   void SetAlpha(float alpha) override;
   bool Interactable() const { return interactable_; }
-  void SetInteractable(bool on) { interactable_ = on; }
+  void SetInteractable(bool on);
   bool BlocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+
+ protected:
+  // Keep the engine's count of live groups that are not interactable (final: the count must see every change).
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   float alpha_ = 1;

@@ -38,6 +38,7 @@ int& NonInteractableCount() { return Engine::Current().System<NonInteractableGro
 void CanvasGroup::SetInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
+  Engine::Current().MarkNodesChanged();  // answers of GroupsAllowInteraction kept by nodes version
   if (IsActiveAndEnabled()) NonInteractableCount() += on ? -1 : 1;
 }
 

@@ -20,7 +20,15 @@ void Selectable::OnDisable() {
   if (Image* img = targetGraphic.Get()) img->SetTint(normalColor);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && GroupsAllowInteraction(GetNode()); }
+bool Selectable::IsInteractable() const {
+  if (!interactable_) return false;
+  const std::uint64_t version = Engine::Current().NodesVersion();
+  if (groupsAskedAt_ != version) {
+    groupsAllow_ = GroupsAllowInteraction(GetNode());
+    groupsAskedAt_ = version;
+  }
+  return groupsAllow_;
+}
 
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;

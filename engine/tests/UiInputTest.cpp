@@ -410,8 +410,11 @@ TEST_F(UiInput, AGroupHoldsItsButtonsBackExactlyWhileItIsLiveAndNotInteractable)
     const char* what;
     std::function<void(Node* panel, Node* other)> change;
     bool clicks;
+    bool waits = false;  // the change takes effect at the frame's end (destruction)
   };
   const Case cases[] = {
+      {"the panel's group is made not interactable",
+       [](Node* panel, Node*) { panel->GetComponent<ui::CanvasGroup>()->SetInteractable(false); }, false},
       {"a live group is made not interactable",
        [](Node* panel, Node*) { panel->AddComponent<ui::CanvasGroup>()->SetInteractable(false); }, false},
       {"and back", [](Node* panel, Node*) {
@@ -446,10 +449,11 @@ TEST_F(UiInput, AGroupHoldsItsButtonsBackExactlyWhileItIsLiveAndNotInteractable)
        },
        true},
       {"a group not interactable is destroyed", [](Node* panel, Node*) {
-         engine::Destroy(panel->AddComponent<ui::CanvasGroup>());
-         panel->GetComponent<ui::CanvasGroup>()->SetInteractable(false);
+         auto* g = panel->AddComponent<ui::CanvasGroup>();
+         engine::Destroy(g);
+         g->SetInteractable(false);
        },
-       true},
+       true, true},
       {"one of two groups gives way", [](Node* panel, Node*) {
          panel->AddComponent<ui::CanvasGroup>()->SetInteractable(false);
          Node* inner = Node::Create("Inner", panel);
@@ -463,10 +467,15 @@ TEST_F(UiInput, AGroupHoldsItsButtonsBackExactlyWhileItIsLiveAndNotInteractable)
   for (const Case& c : cases) {
     clicks.clear();
     Node* panel = Box(canvas, "Panel", {}, {800, 800});
+    panel->AddComponent<ui::CanvasGroup>();
     ui::Button* b = MakeButton(panel, "Buy", {});
     Node* other = Box(canvas, "Other", {0, 600}, {100, 100});
     w.Step();
+    EXPECT_TRUE(b->IsInteractable()) << c.what;
     c.change(panel, other);
+    if (!c.waits) {
+      EXPECT_EQ(b->IsInteractable(), c.clicks) << c.what << ", asked at once";
+    }
     w.Step();
     testworld::ClickNode(w, b->GetNode());
     EXPECT_EQ(clicks.size(), c.clicks ? 1u : 0u) << c.what;

@@ -9,6 +9,8 @@
 // | yes                           | otherwise          |                | normalColor   |
 //
 // The tint is applied when the canvas draws, so it reflects the state at the end of the frame.
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -54,6 +56,10 @@ class Selectable : public Component,
   bool interactable_ = true;
   bool pointerDown_ = false;
   bool pointerInside_ = false;
+  // What the groups above said, as of the engine's nodes version groupsAskedAt_ (group switches move it too):
+  // buttons ask at every press, release and tint.
+  mutable bool groupsAllow_ = true;
+  mutable std::uint64_t groupsAskedAt_ = 0;
 };
 
 }  // namespace engine::ui

@@ -64,12 +64,17 @@ UiFrame Rect::Frame() const { return ResolveFrame(GetNode()); }
 
 UiFrame CanvasFrame(const Node* canvasNode) {
   const Canvas* canvas = canvasNode ? engine::detail::FastGetComponent<Canvas>(canvasNode) : nullptr;
-  float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  return detail::ScreenFrame(canvas ? canvas->ScaleFactor() : 1.0f);
+}
+
+namespace detail {
+UiFrame ScreenFrame(float scale) {
   UiFrame f;
   f.rect = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
   f.unit = {scale, scale};
   return f;
 }
+}  // namespace detail
 
 UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
   return ChildFrame(parent, child, engine::detail::FastGetComponent<Rect>(child));
@@ -85,8 +90,20 @@ UiFrame ResolveFrame(const Node* node) {
   const Node* top = canvas ? canvas->GetNode() : node;
   if (!canvas)
     while (top->Parent()) top = top->Parent();
-  // Walk down from the top without allocating: find each next step by climbing from `node`.
   UiFrame f = CanvasFrame(top);
+  // Walk down from the top without allocating: the steps sit in a stack buffer; a chain deeper than it finds each
+  // next step by climbing from `node`.
+  constexpr int kBuffer = 32;
+  const Node* chain[kBuffer];
+  int count = 0;
+  for (const Node* n = node; n != top && count < kBuffer; n = n->Parent()) chain[count++] = n;
+  if (count < kBuffer || chain[kBuffer - 1]->Parent() == top) {
+    while (count > 0) {
+      const Node* next = chain[--count];
+      f = detail::ChildFrameOf(f, next, engine::detail::FastGetComponent<Rect>(next));
+    }
+    return f;
+  }
   const Node* at = top;
   while (at != node) {
     const Node* next = node;

@@ -68,20 +68,23 @@ Node* EventSystem::Raycast(Vector2 p) {
   }
   CanvasSystem::Current().CanvasesInDrawOrder(canvases_);
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
-    Node* n = (*it)->GetNode();
-    const std::uint32_t at = HitTreeOf(n);
+    const HitTree& tree = HitTreeOf((*it)->GetNode());
+    const std::uint32_t at = tree.at;
     if (PassesThrough(hitEntries_[at])) continue;
-    if (Node* hit = HitIn(at, CanvasFrame(n), p)) return hit;
+    // As CanvasFrame, with the components found when the tree was listed.
+    const float scale = tree.canvas && tree.scaler ? tree.scaler->ScaleFactor() : 1.0f;
+    if (Node* hit = HitIn(at, detail::ScreenFrame(scale), p)) return hit;
   }
   return nullptr;
 }
 
-std::uint32_t EventSystem::HitTreeOf(Node* canvasNode) {
-  for (const auto& [node, at] : hitTrees_)
-    if (node == canvasNode) return at;
+const EventSystem::HitTree& EventSystem::HitTreeOf(Node* canvasNode) {
+  for (const HitTree& tree : hitTrees_)
+    if (tree.node == canvasNode) return tree;
   const std::uint32_t at = AddHitEntries(canvasNode);
-  hitTrees_.emplace_back(canvasNode, at);
-  return at;
+  hitTrees_.push_back({canvasNode, at, engine::detail::FastGetComponent<Canvas>(canvasNode),
+                       engine::detail::FastGetComponent<CanvasScaler>(canvasNode)});
+  return hitTrees_.back();
 }
 
 std::uint32_t EventSystem::AddHitEntries(Node* node) {

@@ -174,6 +174,25 @@ TEST(UiRectTest, ChildrenFollowTheirParentsRectAndScaleAndIgnoreLocalPositions) 
   ExpectRect(ui::ScreenRectOf(corner), {307.5f, 517.5f, 25, 25}, "after the screen shrank");
 }
 
+// Deep chains resolve as shallow ones, on either side of the length the walk keeps on the stack.
+TEST(UiRectTest, ANodeDeepInTheTreeAddsUpEveryStepAbove) {
+  testworld::TestWorld w;
+  engine::Screen::SetSize(1080, 1920);
+  Node* canvas = MakeCanvas();
+  Node* at = canvas;
+  for (int depth = 1; depth <= 40; ++depth) {
+    at = Node::Create("Step", at);
+    AddRect(at, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {1, 0}, {10, 10});
+    if (depth == 1 || depth == 31 || depth == 32 || depth == 33 || depth == 40)
+      ExpectRect(ui::ScreenRectOf(at), {535.0f + static_cast<float>(depth), 955, 10, 10},
+                 "depth " + std::to_string(depth));
+  }
+  Node* loose = Node::Create("Loose");  // outside every canvas: against the whole screen at scale 1
+  Node* leaf = Node::Create("Leaf", loose);
+  AddRect(leaf, {0, 0}, {0, 0}, {0, 0}, {5, 6}, {7, 8});
+  ExpectRect(ui::ScreenRectOf(leaf), {5, 6, 7, 8}, "outside a canvas");
+}
+
 TEST(UiRectTest, ABadReferenceHeightFallsBackToScaleOneWithOneError) {
   testworld::TestWorld w;
   engine::Screen::SetSize(540, 960);

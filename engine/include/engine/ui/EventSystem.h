@@ -35,6 +35,7 @@
 namespace engine::ui {
 
 class Canvas;
+class CanvasScaler;
 class CanvasGroup;
 
 struct PointerEventData {
@@ -119,7 +120,13 @@ class EventSystem : public EngineSystem {
     std::uint16_t groups;
     bool mayHit;  // it or a descendant has a live Image or Label: otherwise the subtree cannot take the pointer
   };
-  std::uint32_t HitTreeOf(Node* canvasNode);
+  struct HitTree {
+    Node* node;                  // a canvas node
+    std::uint32_t at;            // its first entry
+    const Canvas* canvas;        // its first Canvas and CanvasScaler, as CanvasFrame finds them
+    const CanvasScaler* scaler;
+  };
+  const HitTree& HitTreeOf(Node* canvasNode);
   std::uint32_t AddHitEntries(Node* node);
   Node* HitIn(std::uint32_t at, const UiFrame& frame, Vector2 p) const;
   bool TakesInput(const HitEntry& e) const;
@@ -128,7 +135,7 @@ class EventSystem : public EngineSystem {
   std::vector<HitEntry> hitEntries_;
   std::vector<const bool*> hitTargets_;
   std::vector<const CanvasGroup*> hitGroups_;
-  std::vector<std::pair<Node*, std::uint32_t>> hitTrees_;  // a canvas node and its first entry
+  std::vector<HitTree> hitTrees_;
   std::uint64_t hitVersion_ = 0;                            // the nodes version they were listed at
 
   PointerEventData data_;

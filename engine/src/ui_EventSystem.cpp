@@ -267,13 +267,16 @@ void EventSystem::UpdateHover(Node* hit) {
   // Swap first: a handler that moves the pointer's state sees the new chain.
   std::vector<Ref<Node>> old;
   old.swap(hovered_);
-  hovered_ = chain_;
+  hovered_.swap(hoverSpare_);
+  hovered_.assign(chain_.begin(), chain_.end());
   for (auto& ref : old)
     if (Node* n = ref.Get(); n && !Contains(chain_, n))
       SendToHandlers<IPointerExitHandler>(n, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
   for (auto& ref : chain_)
     if (Node* n = ref.Get(); n && !Contains(old, n))
       SendToHandlers<IPointerEnterHandler>(n, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+  old.clear();
+  hoverSpare_.swap(old);
 }
 
 }  // namespace engine::ui

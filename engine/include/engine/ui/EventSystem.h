@@ -145,6 +145,7 @@ class EventSystem : public EngineSystem {
   Ref<Node> clickNode_;
   Ref<Node> dragNode_;
   std::vector<Ref<Node>> hovered_;  // the element under the finger first, then its ancestors
+  std::vector<Ref<Node>> hoverSpare_;  // room for the next hovered_, kept between calls
   std::vector<Ref<Node>> chain_;    // scratch
   std::vector<Canvas*> canvases_;   // scratch
   // The answer of RaycastBeforePress, for the next frame's press.
@@ -179,6 +180,23 @@ Node* FindHandler(Node* node) {
 template <class T, class Call>
 void SendToHandlers(Node* node, Call&& call) {
   if (!node) return;
+  // Most nodes a pointer event passes have no such handler, and most others one: neither makes the array.
+  Component* single = nullptr;
+  bool several = false;
+  for (auto& c : node->Components())
+    if (detail::FastCast<T>(c.get())) {
+      if (single) {
+        several = true;
+        break;
+      }
+      single = c.get();
+    }
+  if (!single) return;
+  if (!several) {
+    Ref<Component> target = single;
+    if (Component* c = target.Get(); c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::FastCast<T>(c)); });
+    return;
+  }
   constexpr std::size_t kInline = 8;
   Ref<Component> inlineTargets[kInline];
   std::vector<Ref<Component>> more;

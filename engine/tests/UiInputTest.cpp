@@ -363,6 +363,23 @@ TEST_F(UiInput, EveryHandlerOnTheNodeHearsTheEventWithItsPositions) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
 }
 
+// Each event bubbles on its own: the nearest down and up handlers may sit below the nearest click handler.
+TEST_F(UiInput, EachEventGoesToItsOwnNearestHandler) {
+  std::vector<std::string> log;
+  ui::Button* b = MakeButton(canvas, "Buy", {});
+  Node* probe = Node::Create("Probe", b->GetNode());  // no Rect, no Image: fills the button, takes no input
+  probe->AddComponent<PressProbe>(&log);
+  Node* caption = Node::Create("Caption", probe);
+  caption->AddComponent<ui::Rect>(Vector2{0.5f, 0.5f}, Vector2{}, Vector2{100, 40});
+  caption->AddComponent<ui::Label>("BUY");
+  w.Step();
+  Down(At({}));
+  EXPECT_FALSE(b->IsPointerDown());  // the probe took the press
+  Up(At({}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down at 540", "up at 540"}));
+  EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
+}
+
 TEST_F(UiInput, ABlockingGroupStopsInputAndOneThatDoesNotLetsItThrough) {
   MakeButton(canvas, "Play", {});
   Node* blocker = Node::Create("Blocker", canvas);  // a full-screen, invisible input blocker

@@ -235,26 +235,11 @@ void EventSystem::Press(Node* hit) {
   down_ = true;
   data_.pressPosition = data_.position;
   pressed_ = hit;
-  // Where each of the four events bubbles to, found in one climb with one probe per component: the same nodes
-  // as four FindHandler calls, since nothing runs in between.
-  Node* up = nullptr;
-  Node* click = nullptr;
-  Node* drag = nullptr;
-  Node* down = nullptr;
-  for (Node* n = hit; n && !(up && click && drag && down); n = n->Parent())
-    for (auto& c : n->Components()) {
-      if (!c->IsActiveAndEnabled()) continue;
-      const auto [u, k, d, p] =
-          engine::detail::FastCasts<IPointerUpHandler, IPointerClickHandler, IDragHandler, IPointerDownHandler>(c.get());
-      if (u && !up) up = n;
-      if (k && !click) click = n;
-      if (d && !drag) drag = n;
-      if (p && !down) down = n;
-    }
-  upNode_ = up;
-  clickNode_ = click;
-  dragNode_ = drag;
-  SendToHandlers<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  upNode_ = FindHandler<IPointerUpHandler>(hit);
+  clickNode_ = FindHandler<IPointerClickHandler>(hit);
+  dragNode_ = FindHandler<IDragHandler>(hit);
+  SendToHandlers<IPointerDownHandler>(FindHandler<IPointerDownHandler>(hit),
+                                      [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
 void EventSystem::Release(Node* hit, bool click) {

@@ -81,7 +81,9 @@ Node* EventSystem::Raycast(Vector2 p) {
 const EventSystem::HitTree& EventSystem::HitTreeOf(Node* canvasNode) {
   for (const HitTree& tree : hitTrees_)
     if (tree.node == canvasNode) return tree;
+  listing_ = canvasNode;
   const std::uint32_t at = AddHitEntries(canvasNode);
+  listing_ = nullptr;
   hitTrees_.push_back({canvasNode, at, engine::detail::FastGetComponent<Canvas>(canvasNode),
                        engine::detail::FastGetComponent<CanvasScaler>(canvasNode)});
   return hitTrees_.back();
@@ -127,9 +129,17 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
     Node& child = **it;
     if (!child.ActiveInHierarchy()) continue;
     const std::uint32_t c = AddHitEntries(&child);
-    if (hitEntries_[c].mayHit) hitEntries_[at].mayHit = true;
+    if (c != kNoEntry) hitEntries_[at].mayHit = true;
   }
-  hitEntries_[at].end = static_cast<std::uint32_t>(hitEntries_.size());
+  HitEntry& listed = hitEntries_[at];
+  // A subtree without anything that takes input is never walked: drop it, except a canvas's own entry.
+  if (!listed.mayHit && node != listing_) {
+    hitTargets_.resize(listed.firstTarget);
+    hitGroups_.resize(listed.firstGroup);
+    hitEntries_.resize(at);
+    return kNoEntry;
+  }
+  listed.end = static_cast<std::uint32_t>(hitEntries_.size());
   return at;
 }
 
@@ -153,9 +163,9 @@ Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
   const HitEntry& e = hitEntries_[at];
   for (std::uint32_t c = at + 1; c < e.end; c = hitEntries_[c].end) {
     const HitEntry& child = hitEntries_[c];
-    // Nothing to find there: a subtree without anything that takes input, one the pointer passes through, or a
-    // leaf whose input is switched off. Its frame is not worth working out.
-    if (!child.mayHit || PassesThrough(child) || (child.end == c + 1 && !TakesInput(child))) continue;
+    // Nothing to find there: a subtree the pointer passes through, or a leaf whose input is switched off (subtrees
+    // without anything that takes input are not listed). Its frame is not worth working out.
+    if (PassesThrough(child) || (child.end == c + 1 && !TakesInput(child))) continue;
     if (Node* hit = HitIn(c, detail::ChildFrameOf(f, child.node, child.rect), p)) return hit;
   }
   return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;

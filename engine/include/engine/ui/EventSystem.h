@@ -118,8 +118,9 @@ class EventSystem : public EngineSystem {
     std::uint32_t firstGroup;     // its live CanvasGroups in hitGroups_
     std::uint16_t moreTargets;
     std::uint16_t groups;
-    bool mayHit;  // it or a descendant has a live Image or Label: otherwise the subtree cannot take the pointer
+    bool mayHit;  // it or a descendant has a live Image or Label; only a canvas's own entry may lack both
   };
+  static constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};  // a subtree left out of the list
   struct HitTree {
     Node* node;                  // a canvas node
     std::uint32_t at;            // its first entry
@@ -136,6 +137,7 @@ class EventSystem : public EngineSystem {
   std::vector<const bool*> hitTargets_;
   std::vector<const CanvasGroup*> hitGroups_;
   std::vector<HitTree> hitTrees_;
+  Node* listing_ = nullptr;                                 // the canvas node being listed
   std::uint64_t hitVersion_ = 0;                            // the nodes version they were listed at
 
   PointerEventData data_;

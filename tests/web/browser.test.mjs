@@ -359,7 +359,7 @@ test("a first frame, the open-game ad's pictures, taps that score, x2 from fast 
 
 test("every file is served with its type, and the manifest names the installable app", { timeout: 30000 }, async () => {
   const types = { "": "text/html", "tapgame.wasm": "application/wasm", "tapgame.js": "text/javascript",
-                  "tapgame.data": "application/octet-stream", "sw.js": "text/javascript",
+                  "draw.js": "text/javascript", "sw.js": "text/javascript",
                   "manifest.webmanifest": "application/manifest+json", "icons/icon-192.png": "image/png",
                   "assets/sprites/hand.svg": "image/svg+xml", "assets/sounds/sfx_tap.opus": "audio/ogg" };
   for (const [file, type] of Object.entries(types)) {
@@ -382,7 +382,7 @@ test("every file is served with its type, and the manifest names the installable
   // The service worker lists every file of the build under this build's version.
   const sw = await (await fetch(url + "sw.js")).text();
   assert.match(sw, /const VERSION = "[0-9a-f]{12}"/);
-  for (const file of ["tapgame.wasm", "tapgame.data", "assets/sounds/bgm_idle.opus", "icons/icon-512.png"])
+  for (const file of ["tapgame.wasm", "draw.js", "assets/sounds/bgm_idle.opus", "icons/icon-512.png"])
     assert.ok(sw.includes(`"${file}"`), file);
 });
 

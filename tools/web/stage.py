@@ -186,7 +186,7 @@ def stage_site(root, out):
                 script = strip_js(f.read())
         with open(os.path.join(site, name), "w", encoding="utf-8") as f:
             f.write(script)
-    for name in ("tapgame.js", "tapgame.wasm", "tapgame.data"):
+    for name in ("tapgame.js", "tapgame.wasm"):
         shutil.copy(os.path.join(out, "out", name), os.path.join(site, name))
     shutil.copytree(os.path.join(root, "assets", "sprites"), os.path.join(site, "assets", "sprites"))
     with open(os.path.join(out, "vfs", "assets", "data", "web_sounds.json")) as f:

@@ -760,6 +760,20 @@
       return points.map(([x, y]) => [...ctx.getImageData(Math.floor(x), Math.floor(y), 1, 1).data]);
     }
 
+    // The page's frame clock: one tick per animation frame of this Worker, while the page wants frames and is shown.
+    let clockOn = false, clockFrame = 0;
+    function runClock() {
+      if (clockOn && typeof requestAnimationFrame !== "function") { clockOn = false; post({ t: "noclock" }); return; }
+      const want = clockOn && !hidden;
+      if (want && !clockFrame) clockFrame = requestAnimationFrame(tick);
+      else if (!want && clockFrame) { cancelAnimationFrame(clockFrame); clockFrame = 0; }
+    }
+    function tick(t) {
+      clockFrame = 0;
+      post({ t: "tick", at: performance.timeOrigin + t });
+      runClock();
+    }
+
     return function receive(m) {
       switch (m.t) {
         case "init":
@@ -796,6 +810,11 @@
         case "hidden":
           hidden = m.hidden;
           if (!hidden) { whole = true; dirty = true; }
+          runClock();
+          break;
+        case "clock":
+          clockOn = m.on;
+          runClock();
           break;
         case "query":
           post({ t: "answer", id: m.id, value: m.what === "pixels" ? pixels(m.points) : redrawCheck() });

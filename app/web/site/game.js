@@ -62,9 +62,16 @@
       case "raster": makeRaster(m); break;
       case "warn": console.warn(m.text); break;
       case "answer": answers.get(m.id)(m.value); answers.delete(m.id); break;
+      case "tick": clockTick(m.at - performance.timeOrigin); break;
+      case "noclock":  // a Worker without animation frames: the page times them
+        workerClock = clockRunning = false;
+        if (raf) { raf = 0; schedule(); }
+        break;
     }
   }
+  let workerClock = false;    // frames are timed by the renderer's own animation frames (see nextFrame)
   if (canvas.transferControlToOffscreen && typeof Worker !== "undefined") {
+    workerClock = true;
     const offscreen = canvas.transferControlToOffscreen();
     const worker = new Worker("draw.js");
     worker.onmessage = (e) => fromDrawer(e.data);
@@ -458,7 +465,7 @@
     // alone for a second (no finger on it) runs at 30: its breathing buttons cost half as much, and the next touch
     // brings the full rate back at once.
     const resting = fingers.size === 0 && t - lastTouch > RESTING_AFTER_MS;
-    if (lastTime >= 0 && t - lastTime < (resting ? 28 : 12)) { raf = requestAnimationFrame(frame); return; }
+    if (lastTime >= 0 && t - lastTime < (resting ? 28 : 12)) { raf = nextFrame(); return; }
     const dt = lastTime < 0 ? 1 / 60 : Math.min((t - lastTime) / 1000, 0.25);
     lastTime = t;
     stats.ticks++;
@@ -467,9 +474,27 @@
     times.push(t);
     if (times.length > 1200) times.splice(0, times.length - 600);  // trimmed now and then, not every frame
     game._web_frame(dt);
-    raf = requestAnimationFrame(frame);
+    raf = nextFrame();
   }
-  function schedule() { if (!raf && game && !hidden && !quitSent) raf = requestAnimationFrame(frame); }
+  // With the canvas in a Worker, the Worker's animation frames time the game's: a page without a
+  // requestAnimationFrame of its own is not made to run its document's lifecycle (style, layout, paint, commit)
+  // every frame, which was most of the page's time while playing. The Worker ticks until told to stop.
+  let clockRunning = false;
+  function nextFrame() {
+    if (!workerClock) return requestAnimationFrame(frame);
+    if (!clockRunning) { clockRunning = true; toDrawer({ t: "clock", on: true }); }
+    return -1;
+  }
+  function cancelFrame() {
+    if (!workerClock) { if (raf) cancelAnimationFrame(raf); }
+    else if (clockRunning) { clockRunning = false; toDrawer({ t: "clock", on: false }); }
+    raf = 0;
+  }
+  function clockTick(t) {
+    if (raf) frame(t);
+    if (!raf && clockRunning) cancelFrame();
+  }
+  function schedule() { if (!raf && game && !hidden && !quitSent) raf = nextFrame(); }
 
   // Hidden: pause and focus loss, no frames, no sound. Shown: focus and resume; time away is not play time.
   function setHidden(h) {
@@ -477,8 +502,7 @@
     hidden = h;
     if (!game) return;
     if (h) {
-      if (raf) cancelAnimationFrame(raf);
-      raf = 0;
+      cancelFrame();
       fingers.clear();
       toDrawer({ t: "hidden", hidden: true });
       game._web_hidden(1);
@@ -496,8 +520,7 @@
   window.addEventListener("pagehide", () => {
     if (!game || quitSent) return;
     quitSent = true;
-    if (raf) cancelAnimationFrame(raf);
-    raf = 0;
+    cancelFrame();
     game._web_quit();
   });
   // Back from the page cache after a quit: the game ended there, so it starts again from what it saved.

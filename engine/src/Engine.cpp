@@ -121,10 +121,8 @@ Engine::~Engine() {
     tweens_->Clear();
     for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) (*it)->roots_.clear();
     scenes_.clear();
-    systemCache_.clear();  // from here on, lookups go to the map as it empties
-    systemsKey_ = 0;
+    systemsKey_ = 0;  // from here on, lookups go to the map as it empties
     systems_.clear();
-    systemCache_.clear();
   }
   std::erase(LiveEngines(), this);
   if (g_current == this) g_current = NewestLive();

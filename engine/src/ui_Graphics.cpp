@@ -23,35 +23,13 @@ void CanvasGroup::SetAlpha(float alpha) {
   if (detail::CheckNumber(alpha, this, "CanvasGroup", "alpha")) alpha_ = detail::Clamp01(alpha);
 }
 
-namespace {
-
-// How many live CanvasGroups of the engine are not interactable. Buttons ask GroupsAllowInteraction on every
-// press, release and tint; with none of these groups about, no walk up the tree can find one.
-struct NonInteractableGroups : EngineSystem {
-  int count = 0;
-};
-
-int& NonInteractableCount() { return Engine::Current().System<NonInteractableGroups>().count; }
-
-}  // namespace
-
 void CanvasGroup::SetInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
-  Engine::Current().MarkNodesChanged();  // answers of GroupsAllowInteraction kept by nodes version
-  if (IsActiveAndEnabled()) NonInteractableCount() += on ? -1 : 1;
-}
-
-void CanvasGroup::OnEnable() {
-  if (!interactable_) ++NonInteractableCount();
-}
-
-void CanvasGroup::OnDisable() {
-  if (!interactable_) --NonInteractableCount();
+  Engine::Current().MarkNodesChanged();  // buttons keep the answer of GroupsAllowInteraction by nodes version
 }
 
 bool GroupsAllowInteraction(const Node* node) {
-  if (NonInteractableCount() == 0) return true;
   for (const Node* n = node; n; n = n->Parent())
     for (auto& c : n->Components())
       if (auto* g = engine::detail::FastCast<CanvasGroup>(c.get()); g && g->IsActiveAndEnabled() && !g->Interactable())

@@ -420,8 +420,8 @@ TEST_F(UiInput, NonInteractableButtonsIgnoreClicks) {
   EXPECT_EQ(DrawnColor("Buy"), b->normalColor);
 }
 
-// Whether any group is holding interaction back is kept as a count; every way a group comes, goes or changes must
-// reach it.
+// Buttons keep what the groups above them said about interaction; every way a group comes, goes or changes must
+// reach that answer.
 TEST_F(UiInput, AGroupHoldsItsButtonsBackExactlyWhileItIsLiveAndNotInteractable) {
   struct Case {
     const char* what;

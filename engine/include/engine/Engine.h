@@ -109,17 +109,7 @@ class Engine {
 
   template <class T>
   T& System() {
-    if (EngineSystem* known = SlotSystem(SlotOf<T>())) return static_cast<T&>(*known);
-    if (EngineSystem* known = CachedSystem(typeid(T))) {
-      Fill(SlotOf<T>(), known);
-      return static_cast<T&>(*known);
-    }
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it != systems_.end()) {
-      RememberSystem(typeid(T), it->second.get());
-      Fill(SlotOf<T>(), it->second.get());
-      return static_cast<T&>(*it->second);
-    }
+    if (EngineSystem* known = KnownSystem<T>()) return static_cast<T&>(*known);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
     AddSystem(std::type_index(typeid(T)), std::move(sys));
@@ -127,16 +117,7 @@ class Engine {
   }
   template <class T>
   T* FindSystem() {
-    if (EngineSystem* known = SlotSystem(SlotOf<T>())) return static_cast<T*>(known);
-    if (EngineSystem* known = CachedSystem(typeid(T))) {
-      Fill(SlotOf<T>(), known);
-      return static_cast<T*>(known);
-    }
-    auto it = systems_.find(std::type_index(typeid(T)));
-    if (it == systems_.end()) return nullptr;
-    RememberSystem(typeid(T), it->second.get());
-    Fill(SlotOf<T>(), it->second.get());
-    return static_cast<T*>(it->second.get());
+    return static_cast<T*>(KnownSystem<T>());
   }
 
   // --- scenes
@@ -215,16 +196,9 @@ class Engine {
   };
 
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
-  // Facades look systems up many times a frame; hashing a type name each time shows up in hit tests. Systems
-  // live as long as the engine, so a system found once is remembered by the address of its type_info.
-  EngineSystem* CachedSystem(const std::type_info& type) const {
-    for (const auto& [t, sys] : systemCache_)
-      if (t == &type) return sys;
-    return nullptr;
-  }
-  void RememberSystem(const std::type_info& type, EngineSystem* system) { systemCache_.emplace_back(&type, system); }
-  // The last system of type T found on this thread, with the key of the engine it belongs to. Screen sizes,
-  // input and the canvases are asked for many times per hit test; the list above costs a search each time.
+  // The last system of type T found on this thread, with the key of the engine it belongs to. Facades look
+  // systems up many times a frame (screen sizes, input and the canvases at every hit test); hashing a type each
+  // time shows up there.
   struct SystemSlot {
     std::uint64_t key = 0;
     EngineSystem* system = nullptr;
@@ -241,6 +215,16 @@ class Engine {
     if (systemsKey_ != 0) slot = {systemsKey_, system};
   }
   static std::uint64_t NewSystemsKey();
+  // T's system from the slot, else from the map (remembered in the slot); nullptr when there is none.
+  template <class T>
+  EngineSystem* KnownSystem() {
+    SystemSlot& slot = SlotOf<T>();
+    if (EngineSystem* known = SlotSystem(slot)) return known;
+    auto it = systems_.find(std::type_index(typeid(T)));
+    if (it == systems_.end()) return nullptr;
+    Fill(slot, it->second.get());
+    return it->second.get();
+  }
   void RunStarts();
   void RunUpdates();
   void RunRoutines(bool endOfFrame);
@@ -283,7 +267,6 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
-  std::vector<std::pair<const std::type_info*, EngineSystem*>> systemCache_;
   // Unique to this engine among all engines of the process (0 while its systems are being freed).
   std::uint64_t systemsKey_ = NewSystemsKey();
 

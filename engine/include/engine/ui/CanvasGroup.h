@@ -22,11 +22,6 @@ class CanvasGroup : public Component, public AlphaTarget {
   bool BlocksRaycasts() const { return blocksRaycasts_; }
   void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
 
- protected:
-  // Keep the engine's count of live groups that are not interactable (final: the count must see every change).
-  void OnEnable() final;
-  void OnDisable() final;
-
  private:
   float alpha_ = 1;
   bool interactable_ = true;

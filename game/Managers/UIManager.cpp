@@ -27,25 +27,17 @@ void UIManager::Init(std::int64_t score, std::int64_t scorePerClick, std::int64_
   UpdateScorePerSecond(scorePerSecond);
 }
 
-void UIManager::UpdateScore(std::int64_t score) {
-  if (!scoreText) return;
-  line_.clear();
-  AppendWithDots(line_, score);
-  scoreText->SetText(line_);
-}
+void UIManager::UpdateScore(std::int64_t score) { ShowLine(scoreText.Get(), "", score); }
 
-void UIManager::UpdateScorePerClick(std::int64_t value) {
-  if (!scorePerClickText) return;
-  line_.assign("  SPC: + ");
-  AppendWithDots(line_, value);
-  scorePerClickText->SetText(line_);
-}
+void UIManager::UpdateScorePerClick(std::int64_t value) { ShowLine(scorePerClickText.Get(), "  SPC: + ", value); }
 
-void UIManager::UpdateScorePerSecond(std::int64_t value) {
-  if (!scorePerSecondText) return;
-  line_.assign("  SPS: + ");
+void UIManager::UpdateScorePerSecond(std::int64_t value) { ShowLine(scorePerSecondText.Get(), "  SPS: + ", value); }
+
+void UIManager::ShowLine(engine::ui::Label* label, const char* prefix, std::int64_t value) {
+  if (!label) return;
+  line_.assign(prefix);
   AppendWithDots(line_, value);
-  scorePerSecondText->SetText(line_);
+  label->SetText(line_);
 }
 
 void UIManager::ButtonShop() { PopupShop::Show(nullptr); }

@@ -49,5 +49,7 @@ class UIManager : public engine::Component {
   void OnCreate() override;
 
  private:
+  // `prefix` and `value` with dots, written to `label` (if it is still there).
+  void ShowLine(engine::ui::Label* label, const char* prefix, std::int64_t value);
   std::string line_;  // the HUD line being formatted; its buffer is kept (the score changes on every tap)
 };

@@ -131,9 +131,11 @@ async function waitForText(page, predicate, what, timeout = 5000, arg = null) {
 // opened, which takes longer on a busy machine).
 // A tap is repeated only after a long wait: a close button can sit over a HUD button, and a second tap after the
 // popup has gone would open it again.
+// `point` may be a function that finds the point again before each tap (a popup still settling on a busy machine).
 async function tapUntil(page, point, predicate, what, arg = null) {
   for (let i = 0; i < 5; i++) {
-    await page.touchscreen.tap(point.x, point.y);
+    const at = typeof point === "function" ? await point() : point;
+    await page.touchscreen.tap(at.x, at.y);
     const done = await page.waitForFunction(predicate, arg, { timeout: 3000 }).then(() => true, () => false);
     if (done) return;
   }
@@ -349,7 +351,7 @@ test("a first frame, the open-game ad's pictures, taps that score, x2 from fast 
   const before = await score(page);
   const buy = await settled(page, "text", "75");
   assert.ok(buy, "the first card shows its price 75");
-  await tapUntil(page, buy, () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
+  await tapUntil(page, () => settled(page, "text", "75"), () => TapWeb.texts().some((t) => /SPC: \+ 2/.test(t)), "a score per click of 2 after buying");
   const after_ = await score(page);
   assert.ok(after_ <= before - 75 + 5, `the purchase should take 75 (before ${before}, after ${after_})`);
   await shot(page, "bought");

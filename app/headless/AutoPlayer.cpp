@@ -195,9 +195,9 @@ void AutoPlayer::AfterFrame(double now) {
   pendingBuy_.active = false;
 }
 
-const std::string& AutoPlayer::LevelKey(std::int32_t id) {
+const engine::PrefKey& AutoPlayer::LevelKey(std::int32_t id) {
   auto it = levelKeys_.find(id);
-  if (it == levelKeys_.end()) it = levelKeys_.emplace(id, ShopItemView::LevelKey(id)).first;
+  if (it == levelKeys_.end()) it = levelKeys_.emplace(id, engine::PrefKey(ShopItemView::LevelKey(id))).first;
   return it->second;
 }
 

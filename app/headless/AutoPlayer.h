@@ -42,6 +42,7 @@
 #include "engine/Engine.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Rect.h"
 
 class ShopItemView;
@@ -142,7 +143,7 @@ class AutoPlayer {
   bool ReadyToClick(engine::ui::Button* button, engine::Vector2& at);
   bool TargetPoint(engine::Vector2& at);
   // The store key of an item's purchase count, made once per item: it is read after every buy click.
-  const std::string& LevelKey(std::int32_t id);
+  const engine::PrefKey& LevelKey(std::int32_t id);
 
   Settings settings_;
   bool fingerDown_ = false;
@@ -184,7 +185,7 @@ class AutoPlayer {
   PendingBuy candidateBuy_;  // the card of the click being chosen
   PendingBuy pendingBuy_;    // the card of the click in flight
   PurchaseLog purchases_;
-  std::map<std::int32_t, std::string> levelKeys_;
+  std::map<std::int32_t, engine::PrefKey> levelKeys_;
   std::vector<Offer> offers_;
 
   bool opened_ = false;

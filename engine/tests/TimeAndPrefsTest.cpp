@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "tests/support/TestWorld.h"
 #include "engine/DateTime.h"
 #include "engine/Prefs.h"
@@ -62,6 +65,40 @@ TEST(PrefStoreTest, KindsAreSeparateAndOnlySaveReachesStorage) {
   EXPECT_EQ(p.GetInt("a", 9), 9);
   w.Restart();
   EXPECT_EQ(w.Engine().GetPrefs().GetInt("a"), 3);  // the unsaved write was lost with the process
+}
+
+// A key that remembers its place must see every change made by name, write where a read by name finds it, keep
+// the store's unsaved state honest, and never read a place in a store that is gone.
+TEST(PrefStoreTest, KeptKeysAgreeWithLookupsByName) {
+  auto first = std::make_unique<engine::PrefStore>(std::make_unique<engine::MemoryPrefsBackend>());
+  const engine::PrefKey level("SHOP_ITEM_LEVEL_3"), score("TotalScore");
+  EXPECT_EQ(first->GetInt(level, -1), -1);  // absent: remembered as absent ...
+  first->SetInt("other", 1);                // ... until any key is added, even another one
+  EXPECT_EQ(first->GetInt(level, -1), -1);
+  first->SetInt("SHOP_ITEM_LEVEL_3", 4);  // added by name after it was read as absent
+  EXPECT_EQ(first->GetInt(level, -1), 4);
+  first->SetInt(level, 5);
+  EXPECT_EQ(first->GetInt("SHOP_ITEM_LEVEL_3"), 5);
+  first->SetString("SHOP_ITEM_LEVEL_3", "text");  // a change of kind by name is seen through the kept place
+  EXPECT_EQ(first->GetInt(level, -1), -1);
+  first->SetInt(level, 6);
+  EXPECT_TRUE(first->Save());
+  first->SetString(score, "120");  // first write through a key never used adds it, and marks the store unsaved
+  EXPECT_TRUE(first->HasUnsavedChanges());
+  EXPECT_TRUE(first->Save());
+  first->SetString(score, "130");  // a write through a kept place marks it unsaved too
+  EXPECT_TRUE(first->HasUnsavedChanges());
+  EXPECT_EQ(first->GetString("TotalScore"), "130");
+
+  // A store made after the first is gone (possibly at the same address) is looked up afresh.
+  first.reset();
+  engine::PrefMap stored;
+  stored["TotalScore"] = std::string("9");
+  auto second = std::make_unique<engine::PrefStore>(std::make_unique<engine::MemoryPrefsBackend>(stored));
+  EXPECT_EQ(second->GetInt(level, -1), -1);
+  EXPECT_EQ(*second->FindString("TotalScore"), "9");
+  second->SetString(score, "10");
+  EXPECT_EQ(second->GetString("TotalScore"), "10");
 }
 
 TEST(RandomTest, SeededSourcesRepeatAndRangesHoldTheirEnds) {

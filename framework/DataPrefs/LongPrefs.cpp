@@ -49,10 +49,16 @@ std::int64_t LoadLong(std::string_view key, std::int64_t defaultValue) {
   return defaultValue;
 }
 
-void SaveLong(std::string_view key, std::int64_t value) {
+namespace {
+template <typename Key>
+void SaveDecimal(const Key& key, std::int64_t value) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   engine::Prefs::Store().SetString(key, std::string_view(buf, static_cast<std::size_t>(end - buf)));
 }
+}  // namespace
+
+void SaveLong(std::string_view key, std::int64_t value) { SaveDecimal(key, value); }
+void SaveLong(const engine::PrefKey& key, std::int64_t value) { SaveDecimal(key, value); }
 
 }  // namespace Nubrix::Framework

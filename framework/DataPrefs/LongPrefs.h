@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace engine {
+class PrefKey;
+}
+
 namespace Nubrix::Framework {
 
 // Parses a signed 64-bit decimal, blanks around it and one leading sign allowed. False when it is not one.
@@ -13,5 +17,6 @@ bool TryParseInt64(std::string_view text, std::int64_t& out);
 std::int64_t LoadLong(std::string_view key, std::int64_t defaultValue);
 // Writes `value` as plain decimal digits with a leading "-" when negative. In memory only.
 void SaveLong(std::string_view key, std::int64_t value);
+void SaveLong(const engine::PrefKey& key, std::int64_t value);
 
 }  // namespace Nubrix::Framework

@@ -94,13 +94,13 @@ std::int64_t GameManager::LoadLong(const char* key, std::int64_t defaultValue) {
 }
 
 void GameManager::SaveScore() {
-  Nubrix::Framework::SaveLong(Const::TOTAL_SCORE, score);
-  Nubrix::Framework::SaveLong(Const::MAX_SCORE_REACHED, maxScoreReached);
+  Nubrix::Framework::SaveLong(totalScoreKey_, score);
+  Nubrix::Framework::SaveLong(maxScoreKey_, maxScoreReached);
 }
 
 void GameManager::SaveStats() {
-  Nubrix::Framework::SaveLong(Const::SCORE_PER_CLICK, clickPower);
-  Nubrix::Framework::SaveLong(Const::SCORE_PER_SECOND, scorePerSecond);
+  Nubrix::Framework::SaveLong(scorePerClickKey_, clickPower);
+  Nubrix::Framework::SaveLong(scorePerSecondKey_, scorePerSecond);
 }
 
 std::int32_t GameManager::CurrentMultiplier() const {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "game/Data/TargetLevelConfig.h"
+#include "game/Managers/Const.h"
 #include "engine/Component.h"
 #include "engine/Physics2D.h"
+#include "engine/Prefs.h"
 #include "engine/Routine.h"
 
 class GameManager : public engine::Component {
@@ -72,4 +74,9 @@ class GameManager : public engine::Component {
   engine::Routine WatchAutoClickEnd();
 
   bool canPlay = true;
+  // The score is saved on every tap: its keys are looked up once.
+  engine::PrefKey totalScoreKey_{Const::TOTAL_SCORE};
+  engine::PrefKey maxScoreKey_{Const::MAX_SCORE_REACHED};
+  engine::PrefKey scorePerClickKey_{Const::SCORE_PER_CLICK};
+  engine::PrefKey scorePerSecondKey_{Const::SCORE_PER_SECOND};
 };

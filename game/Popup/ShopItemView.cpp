@@ -12,13 +12,12 @@
 std::string ShopItemView::LevelKey(std::int32_t id) { return "SHOP_ITEM_LEVEL_" + std::to_string(id); }
 
 std::int32_t ShopItemView::Level() const {
-  // Two branches, not a conditional expression: that would copy the key into a temporary on every read.
-  if (levelKey_.empty()) return engine::Prefs::GetInt(LevelKey(data.id), 0);
+  if (levelKey_.Name().empty()) return engine::Prefs::GetInt(LevelKey(data.id), 0);
   return engine::Prefs::GetInt(levelKey_, 0);
 }
 
 void ShopItemView::SetLevel(std::int32_t value) {
-  if (levelKey_.empty())
+  if (levelKey_.Name().empty())
     engine::Prefs::SetInt(LevelKey(data.id), value);
   else
     engine::Prefs::SetInt(levelKey_, value);
@@ -27,7 +26,7 @@ void ShopItemView::SetLevel(std::int32_t value) {
 
 void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const ShopItemData&)> onBuy) {
   data = itemData;
-  levelKey_ = LevelKey(data.id);
+  levelKey_ = engine::PrefKey(LevelKey(data.id));
   onBuyCallback = std::move(onBuy);
   if (txtName) txtName->SetText(data.itemname);
   if (txtDesc) txtDesc->SetText(data.desc);

@@ -14,6 +14,7 @@
 #include "game/Data/ShopItemData.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -55,7 +56,7 @@ class ShopItemView : public engine::Component {
   bool Affordable() const;
   static std::string FormatWithDots(std::int64_t value);
 
-  std::string levelKey_;   // LevelKey(data.id), made once in Setup: Refresh reads it for every card after a buy
+  engine::PrefKey levelKey_;  // LevelKey(data.id), made once in Setup: Refresh reads it for every card after a buy
   std::string costText_;   // FormatWithDots(data.cost), made once in Setup (the price never changes)
   std::string levelText_;  // the level as shown; its buffer is kept between purchases
   std::optional<std::int32_t> shownLevel_;      // the level this card last wrote ...

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 namespace engine {
@@ -18,6 +19,23 @@ struct StringHash {
   std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 using PrefMap = std::unordered_map<std::string, PrefValue, StringHash, std::equal_to<>>;
+
+// A key that remembers where its value sits in the store it was last used with, so a key read or written many
+// times a second (the score, a shop item's level) is hashed once per store rather than at every use. An absent key
+// is looked up again only after a key was added. Each owner keeps its own (the place is not shared between threads).
+class PrefKey {
+ public:
+  PrefKey() = default;
+  explicit PrefKey(std::string name) : name_(std::move(name)) {}
+  const std::string& Name() const { return name_; }
+
+ private:
+  friend class PrefStore;
+  std::string name_;
+  mutable std::uint64_t store_ = 0;  // serial of the store the fields below belong to; 0 for none
+  mutable PrefValue* slot_ = nullptr;
+  mutable std::uint64_t absentWith_ = 0;  // with no slot: the store's count of added keys when it was not there
+};
 
 // Where the store keeps its data between runs.
 class PrefsBackend {
@@ -64,6 +82,7 @@ class PrefStore {
   explicit PrefStore(std::unique_ptr<PrefsBackend> backend);
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  std::int32_t GetInt(const PrefKey& key, std::int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   // The stored text without a copy, or nullptr when the key is absent or not a text.
@@ -71,8 +90,10 @@ class PrefStore {
   bool HasKey(std::string_view key) const;
 
   void SetInt(std::string_view key, std::int32_t value);
+  void SetInt(const PrefKey& key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
+  void SetString(const PrefKey& key, std::string_view value);
 
   // Flushes every value to the backend; false when the backend failed, or when an earlier failure's retry is not
   // due yet (nothing is tried then).
@@ -91,9 +112,17 @@ class PrefStore {
 
  private:
   PrefValue* Slot(std::string_view key);
+  PrefValue* Slot(const PrefKey& key);
+  // The key's value, or nullptr while the key is absent.
+  const PrefValue* Find(const PrefKey& key) const;
+  static void Assign(PrefValue& slot, std::string_view text);
   bool Flush();
 
   std::unique_ptr<PrefsBackend> backend_;
+  // Keys are never removed and the map's nodes never move, so a PrefKey's remembered place stays good for as long
+  // as this store lives; the serial tells a store apart from an earlier one at the same address.
+  std::uint64_t serial_;
+  std::uint64_t added_ = 0;  // keys added since the store was made
   PrefMap values_;
   bool dirty_ = false;
   double playTime_ = 0;
@@ -107,12 +136,15 @@ class PrefStore {
 class Prefs {
  public:
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  static std::int32_t GetInt(const PrefKey& key, std::int32_t defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);
   static void SetInt(std::string_view key, std::int32_t value);
+  static void SetInt(const PrefKey& key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);
   static void SetString(std::string_view key, std::string_view value);
+  static void SetString(const PrefKey& key, std::string_view value);
   static bool Save();
   static PrefStore& Store();
 };

@@ -101,10 +101,11 @@ void Tween::EnsureStarted() {
   OnFirstStart();
 }
 
-void Tween::Render(double position) {
+void Tween::Render(double position) { Render(position, TotalDuration()); }
+
+void Tween::Render(double position, double total) {
   double local = 0;
   int cycle = 0;
-  double total = TotalDuration();
   if (duration_ <= 0) {
     local = 0;
     cycle = loops_ > 0 ? loops_ - 1 : 0;
@@ -112,7 +113,9 @@ void Tween::Render(double position) {
     cycle = loops_ - 1;
     local = duration_;
   } else {
-    cycle = static_cast<int>(std::floor(position / duration_));
+    // For a quotient at or above zero the truncating conversion is the floor, without the library call.
+    const double cycles = position / duration_;
+    cycle = cycles >= 0 ? static_cast<int>(cycles) : static_cast<int>(std::floor(cycles));
     local = position - static_cast<double>(cycle) * duration_;
   }
   bool mirrored = loopType_ == LoopType::Yoyo && (cycle % 2) == 1;
@@ -145,7 +148,6 @@ void Tween::Advance(double dt) {
     elapsedDelay_ = delay_;
   }
   EnsureStarted();
-  double total = TotalDuration();
   if (backwards_) {
     position_ -= dt;
     if (position_ <= 0) {
@@ -157,14 +159,15 @@ void Tween::Advance(double dt) {
     Render(position_);
     return;
   }
+  const double total = TotalDuration();
   position_ += dt;
   if (position_ >= total) {
     position_ = total;
-    Render(position_);
+    Render(position_, total);
     Finish();
     return;
   }
-  Render(position_);
+  Render(position_, total);
 }
 
 void Tween::Kill(bool complete) {
@@ -308,10 +311,13 @@ void TweenManager::Add(const TweenPtr& t, std::int64_t frame) {
 void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) {
   const std::size_t count = tweens_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    TweenPtr t = tweens_[i];
-    if (t->killed_ || t->nested_ || t->createdFrame_ >= frame) continue;
+    // Held by the list, which only this pass shortens (tweens made meanwhile are appended), so a plain pointer
+    // stays valid through the tween's callbacks without a counted copy per tween and frame.
+    Tween* t = tweens_[i].get();
+    if (t->killed_ || !t->playing_ || t->nested_ || t->createdFrame_ >= frame) continue;
+    const double dt = t->unscaled_ ? unscaledDt : scaledDt;
     // A tween whose setter or completion fails its checks stops there.
-    if (!CallGuarded([&] { t->Advance(t->unscaled_ ? unscaledDt : scaledDt); })) t->killed_ = true;
+    if (!CallGuarded([t, dt] { t->Advance(dt); })) t->killed_ = true;
   }
   tweens_.erase(
       std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),

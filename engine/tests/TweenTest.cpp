@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/TestWorld.h"
@@ -150,6 +151,46 @@ TEST(TweenTest, ATweenInASequenceDiesWithItsOwnTargetAndTheSequenceGoesOn) {
   EXPECT_FALSE(grow->IsActive());
   w.Step(0.25);
   EXPECT_NEAR(badge->LocalScale().x, 1.75f, 1e-5);
+}
+
+// What a tween's callbacks do to the tweens around it during one update pass: each case has two tweens of 0.1 s
+// (a, then b, both linear from 0 to 1) and changes them from a's completion in the first frame of 0.1 s.
+TEST(TweenTest, CallbacksDuringTheUpdatePassChangeTheListSafely) {
+  struct Case {
+    const char* name;
+    std::function<void(tw::TweenPtr& a, tw::TweenPtr& b, Node* owner, float& c)> onACompletes;
+    float bAfterFirstFrame;
+    float cAfterFirstFrame;
+    float cAfterSecondFrame;
+  };
+  const std::vector<Case> cases = {
+      {"kills the tween after it", [](auto&, auto& b, Node*, float&) { b->Kill(); }, 0, 0, 0},
+      {"its owner drops both its handles", [](auto& a, auto& b, Node*, float&) { a.reset(), b.reset(); }, 1, 0, 0},
+      // Many new tweens move the list while the pass walks it; they start in the next frame.
+      {"starts new tweens", [](auto&, auto&, Node* owner, float& c) {
+         for (int i = 0; i < 64; ++i)
+           tw::ToFloat(owner, [&c] { return c; }, [&c](float x) { c = x; }, 1.0f, 0.2f)->From(0).SetEase(
+               tw::Ease::Linear);
+       }, 1, 0, 0.5f},
+      {"pauses the tween after it", [](auto&, auto& b, Node*, float&) { b->Pause(); }, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testworld::TestWorld w;
+    Node* owner = Node::Create("owner");
+    float av = 0, bv = 0, cv = 0;
+    tw::TweenPtr a = tw::ToFloat(owner, nullptr, [&](float x) { av = x; }, 1.0f, 0.1f);
+    tw::TweenPtr b = tw::ToFloat(owner, nullptr, [&](float x) { bv = x; }, 1.0f, 0.1f);
+    a->SetEase(tw::Ease::Linear).OnComplete([&] { c.onACompletes(a, b, owner, cv); });
+    b->SetEase(tw::Ease::Linear);
+    w.Step(0.1);
+    EXPECT_FLOAT_EQ(av, 1.0f);
+    EXPECT_FLOAT_EQ(bv, c.bAfterFirstFrame);
+    EXPECT_FLOAT_EQ(cv, c.cAfterFirstFrame);
+    w.Step(0.1);
+    EXPECT_FLOAT_EQ(bv, c.bAfterFirstFrame);
+    EXPECT_FLOAT_EQ(cv, c.cAfterSecondFrame);
+  }
 }
 
 TEST(TweenTest, MakersRefuseATweenWithoutAnOwner) {

@@ -128,6 +128,8 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Seek(double local, float t) = 0;
   void EnsureStarted();
   void Render(double position);
+  // The same, with the whole length already at hand.
+  void Render(double position, double total);
   void Finish();
   bool TargetGone() const { return hasTarget_ && (!target_ || !target_->object); }
 

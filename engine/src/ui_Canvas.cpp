@@ -86,6 +86,8 @@ UiFrame ChildFrame(const UiFrame& parent, const Node* child, const Rect* r) {
 
 UiFrame ResolveFrame(const Node* node) {
   if (!node) return CanvasFrame(nullptr);
+  if (Engine* engine = Engine::CurrentOrNull())
+    if (CanvasSystem* canvases = engine->FindSystem<CanvasSystem>()) return canvases->FrameOf(node);
   const Canvas* canvas = CanvasOf(node);
   const Node* top = canvas ? canvas->GetNode() : node;
   if (!canvas)
@@ -115,6 +117,32 @@ UiFrame ResolveFrame(const Node* node) {
 }
 
 // ---------------------------------------------------------------- CanvasSystem
+
+UiFrame CanvasSystem::FrameOf(const Node* node) {
+  const std::uint64_t version = Engine::Current().NodesVersion();
+  FramePath* path = nullptr;
+  for (FramePath& p : framePaths_)
+    if (p.node == node && p.version == version) path = &p;
+  if (!path) {
+    // As ResolveFrame walks: the outermost canvas above (else the root) and its scaler, then each Rect below.
+    path = &framePaths_[nextFramePath_];
+    nextFramePath_ = (nextFramePath_ + 1) % kFramePaths;
+    const Canvas* canvas = CanvasOf(node);
+    const Node* top = canvas ? canvas->GetNode() : node;
+    if (!canvas)
+      while (top->Parent()) top = top->Parent();
+    path->node = node;
+    path->version = version;
+    path->scaler = canvas ? engine::detail::FastGetComponent<CanvasScaler>(top) : nullptr;
+    path->steps.clear();
+    for (const Node* n = node; n != top; n = n->Parent())
+      path->steps.emplace_back(n, engine::detail::FastGetComponent<Rect>(n));
+    std::reverse(path->steps.begin(), path->steps.end());
+  }
+  UiFrame f = detail::ScreenFrame(path->scaler ? path->scaler->ScaleFactor() : 1.0f);
+  for (const auto& [n, rect] : path->steps) f = detail::ChildFrameOf(f, n, rect);
+  return f;
+}
 
 CanvasSystem& CanvasSystem::Current() {
   auto& sys = Engine::Current().System<CanvasSystem>();

@@ -70,7 +70,9 @@ Node* EventSystem::Raycast(Vector2 p) {
   for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
     const HitTree& tree = HitTreeOf((*it)->GetNode());
     const std::uint32_t at = tree.at;
-    if (PassesThrough(hitEntries_[at])) continue;
+    const HitEntry& top = hitEntries_[at];
+    if (PassesThrough(top)) continue;
+    if (top.end == at + 1 && !TakesInput(top)) continue;  // nothing under it takes input: no frame needed
     // As CanvasFrame, with the components found when the tree was listed.
     const float scale = tree.canvas && tree.scaler ? tree.scaler->ScaleFactor() : 1.0f;
     if (Node* hit = HitIn(at, detail::ScreenFrame(scale), p)) return hit;
@@ -99,6 +101,7 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
              static_cast<std::uint32_t>(hitGroups_.size()),
              0,
              0,
+             false,
              false};
   for (auto& c : node->Components()) {
     Component* comp = c.get();
@@ -123,6 +126,7 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
     }
   }
   e.mayHit = e.target != nullptr;
+  e.plain = e.target && e.moreTargets == 0 && e.groups == 0;
   hitEntries_.push_back(e);
   auto& children = node->Children();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -158,17 +162,42 @@ bool EventSystem::PassesThrough(const HitEntry& e) const {
 }
 
 // The topmost input-taking node of an entry's subtree (one the pointer does not pass through): children above
-// their parent, later siblings first. `f` is the node's frame.
+// their parent, later siblings first. `f` is the node's frame; only its rectangle and unit are read.
 Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
-  const HitEntry& e = hitEntries_[at];
-  for (std::uint32_t c = at + 1; c < e.end; c = hitEntries_[c].end) {
-    const HitEntry& child = hitEntries_[c];
-    // Nothing to find there: a subtree the pointer passes through, or a leaf whose input is switched off (subtrees
-    // without anything that takes input are not listed). Its frame is not worth working out.
-    if (PassesThrough(child) || (child.end == c + 1 && !TakesInput(child))) continue;
-    if (Node* hit = HitIn(c, detail::ChildFrameOf(f, child.node, child.rect), p)) return hit;
+  const HitEntry* entries = hitEntries_.data();
+  const HitEntry& e = entries[at];
+  for (std::uint32_t c = at + 1; c < e.end;) {
+    const HitEntry& child = entries[c];
+    const std::uint32_t next = child.end;
+    if (next == c + 1) {
+      // A leaf: nothing to find there when the pointer passes through it or its input is switched off, and its
+      // frame is not worth working out then. Otherwise only its rectangle matters.
+      const bool takes = child.plain ? *child.target : !PassesThrough(child) && TakesInput(child);
+      if (takes && detail::ChildFrameOf(f, child.node, child.rect).rect.Contains(p)) return child.node;
+    } else if (child.plain || !PassesThrough(child)) {
+      const UiFrame cf = detail::ChildFrameOf(f, child.node, child.rect);
+      if (Node* hit = HitIn(c, UiFrame{cf.rect, cf.unit, 0.0f}, p)) return hit;
+    }
+    c = next;
   }
   return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;
+}
+
+std::uint8_t EventSystem::HandlersOn(const Node* node) {
+  const std::uint64_t version = Engine::Current().NodesVersion();
+  HandlerSlot& slot = handlerSlots_[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kHandlerSlots];
+  if (slot.node == node && slot.version == version) return slot.bits;
+  std::uint8_t bits = 0;
+  for (auto& c : node->Components()) {
+    auto [down, up, click, enter, exit, drag] =
+        engine::detail::FastCasts<IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler,
+                                  IPointerExitHandler, IDragHandler>(c.get());
+    bits |= static_cast<std::uint8_t>((down ? kDownHandler : 0) | (up ? kUpHandler : 0) |
+                                      (click ? kClickHandler : 0) | (enter ? kEnterHandler : 0) |
+                                      (exit ? kExitHandler : 0) | (drag ? kDragHandler : 0));
+  }
+  slot = {node, version, bits};
+  return bits;
 }
 
 Node* EventSystem::RaycastBeforePress(Vector2 p) {
@@ -245,10 +274,10 @@ void EventSystem::Press(Node* hit) {
   down_ = true;
   data_.pressPosition = data_.position;
   pressed_ = hit;
-  upNode_ = FindHandler<IPointerUpHandler>(hit);
-  clickNode_ = FindHandler<IPointerClickHandler>(hit);
-  dragNode_ = FindHandler<IDragHandler>(hit);
-  SendToHandlers<IPointerDownHandler>(FindHandler<IPointerDownHandler>(hit),
+  upNode_ = FindHandlerOn<IPointerUpHandler>(hit);
+  clickNode_ = FindHandlerOn<IPointerClickHandler>(hit);
+  dragNode_ = FindHandlerOn<IDragHandler>(hit);
+  SendToHandlers<IPointerDownHandler>(FindHandlerOn<IPointerDownHandler>(hit),
                                       [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
@@ -265,7 +294,7 @@ void EventSystem::Release(Node* hit, bool click) {
   if (!click) return;
   // Asked after the up handlers ran: they may have changed what the finger is over.
   Node* target = pressClick.Get();
-  if (target && over && FindHandler<IPointerClickHandler>(over.Get()) == target)
+  if (target && over && FindHandlerOn<IPointerClickHandler>(over.Get()) == target)
     SendToHandlers<IPointerClickHandler>(target, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
 }
 
@@ -281,10 +310,10 @@ void EventSystem::UpdateHover(Node* hit) {
   hovered_.assign(chain_.begin(), chain_.end());
   for (auto& ref : old)
     if (Node* n = ref.Get(); n && !Contains(chain_, n))
-      SendToHandlers<IPointerExitHandler>(n, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+      Send<IPointerExitHandler>(n, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
   for (auto& ref : chain_)
     if (Node* n = ref.Get(); n && !Contains(old, n))
-      SendToHandlers<IPointerEnterHandler>(n, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+      Send<IPointerEnterHandler>(n, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
   old.clear();
   hoverSpare_.swap(old);
 }

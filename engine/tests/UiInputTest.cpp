@@ -380,6 +380,76 @@ TEST_F(UiInput, EachEventGoesToItsOwnNearestHandler) {
   EXPECT_EQ(clicks, std::vector<std::string>{"Buy"});
 }
 
+// A click on an unchanged screen after another: every change since the first one reaches the handlers of the second.
+TEST_F(UiInput, AClickAfterAnotherSeesEveryHandlerChangeBetweenThem) {
+  struct Scene {
+    Node* holder;  // a plain node around the face
+    Node* face;    // an image without handlers: what the finger is over
+    Node* other;   // a plain node beside the holder, with a press probe
+    engine::Component* faceProbe;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Scene&, std::vector<std::string>*)> change;
+    bool frame;  // the change takes effect at the frame's end (destruction)
+    std::vector<std::string> heard;
+    bool clicked = false;  // the holder's button
+  };
+  const std::vector<std::string> pressed{"down at 540", "up at 540"};
+  const Case cases[] = {
+      {"nothing changed", [](Scene&, auto*) {}, false, pressed},
+      {"the face's probe is switched off", [](Scene& s, auto*) { s.faceProbe->SetEnabled(false); }, false, {}},
+      {"the face's probe is destroyed", [](Scene& s, auto*) { engine::Destroy(s.faceProbe); }, true, {}},
+      {"a hover probe is added to the holder",
+       [](Scene& s, auto* log) { s.holder->AddComponent<HoverProbe>(log); }, false,
+       {"Holder:enter", "down at 540", "up at 540", "Holder:exit"}},
+      {"a press probe is added to the holder and the face's goes",
+       [](Scene& s, auto* log) {
+         engine::Destroy(s.faceProbe);
+         s.holder->AddComponent<PressProbe>(log);
+       },
+       true, pressed},
+      {"the face moves from its probe to a node with one",
+       [](Scene& s, auto* log) {
+         engine::Destroy(s.faceProbe);
+         s.face->SetParent(s.other, false);
+         s.other->AddComponent<HoverProbe>(log);
+       },
+       true, {"Other:enter", "down at 540", "up at 540", "Other:exit"}},
+      {"a button is added to the holder",
+       [this](Scene& s, auto*) {
+         s.holder->AddComponent<ui::Button>()->onClick.AddListener([this] { clicks.push_back("Holder"); });
+       },
+       false, pressed, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    Scene s{};
+    s.holder = Node::Create("Holder", canvas);
+    s.face = Box(s.holder, "Face", {}, {200, 100});
+    s.faceProbe = s.face->AddComponent<PressProbe>(&log);
+    s.other = Node::Create("Other", canvas);
+    s.other->AddComponent<PressProbe>(&log);
+    w.Step();
+    Down(At({}));
+    Up(At({}));
+    EXPECT_EQ(log, pressed) << c.what << ", first click";
+
+    log.clear();
+    clicks.clear();
+    c.change(s, &log);
+    if (c.frame) w.Step();
+    Down(At({}));
+    Up(At({}));
+    EXPECT_EQ(log, c.heard) << c.what;
+    EXPECT_EQ(clicks, c.clicked ? std::vector<std::string>{"Holder"} : std::vector<std::string>{}) << c.what;
+
+    engine::Destroy(s.holder);
+    engine::Destroy(s.other);
+    w.Step();
+  }
+}
+
 TEST_F(UiInput, ABlockingGroupStopsInputAndOneThatDoesNotLetsItThrough) {
   MakeButton(canvas, "Play", {});
   Node* blocker = Node::Create("Blocker", canvas);  // a full-screen, invisible input blocker

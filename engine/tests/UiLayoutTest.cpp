@@ -1,6 +1,7 @@
 // Rect resolution, the canvas scaler and what canvases put in the draw list.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -191,6 +192,68 @@ TEST(UiRectTest, ANodeDeepInTheTreeAddsUpEveryStepAbove) {
   Node* leaf = Node::Create("Leaf", loose);
   AddRect(leaf, {0, 0}, {0, 0}, {0, 0}, {5, 6}, {7, 8});
   ExpectRect(ui::ScreenRectOf(leaf), {5, 6, 7, 8}, "outside a canvas");
+}
+
+// A node asked about again sees every change made since: its own and its parents' Rects and scales, its place in
+// the tree, the Rects there are, the canvas above it and the screen.
+TEST(UiRectTest, AskingAgainSeesEveryChangeSinceTheLastAsk) {
+  struct Chain {
+    Node* canvas;
+    Node* a;
+    Node* b;
+    Node* c;  // the node asked about, under b under a
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Chain&)> change;
+    bool frame;  // the change takes effect at the frame's end (destruction)
+    ui::PixelRect want;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](Chain&) {}, false, {625, 1045, 50, 50}},
+      {"its own Rect moves", [](Chain& s) { s.c->GetComponent<ui::Rect>()->anchoredPosition = {20, 10}; }, false,
+       {635, 1045, 50, 50}},
+      {"its parent is scaled up", [](Chain& s) { s.b->SetLocalScale({2, 2, 1}); }, false, {610, 1030, 100, 100}},
+      {"it moves to its grandparent", [](Chain& s) { s.c->SetParent(s.a, false); }, false, {625, 945, 50, 50}},
+      {"its parent's Rect goes, so the parent fills its own",
+       [](Chain& s) { engine::Destroy(s.b->GetComponent<ui::Rect>()); }, true, {625, 945, 50, 50}},
+      {"a Rect is added above it",
+       [](Chain& s) {
+         Node* holder = Node::Create("Holder", s.a);
+         AddRect(holder, {0, 0}, {0, 0}, {0, 0}, {}, {100, 100});
+         s.b->SetParent(holder, false);
+       },
+       false, {475, 895, 50, 50}},
+      {"the canvas's reference height halves",
+       [](Chain& s) { s.canvas->GetComponent<ui::CanvasScaler>()->referenceResolution = {540, 960}; }, false,
+       {710, 1130, 100, 100}},
+      {"the screen halves", [](Chain&) { engine::Screen::SetSize(540, 960); }, false, {312.5f, 522.5f, 25, 25}},
+      {"the canvas is put inside a canvas of scale 2",
+       [](Chain& s) {
+         Node* outer = MakeCanvas("Outer");
+         outer->GetComponent<ui::CanvasScaler>()->referenceResolution = {540, 960};
+         s.canvas->SetParent(outer, false);
+       },
+       false, {710, 1130, 100, 100}},
+  };
+  for (const Case& c : cases) {
+    testworld::TestWorld w;
+    engine::Screen::SetSize(1080, 1920);
+    Chain s{};
+    s.canvas = MakeCanvas();
+    s.a = Node::Create("A", s.canvas);
+    AddRect(s.a, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, 0}, {400, 400});
+    s.b = Node::Create("B", s.a);
+    AddRect(s.b, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 100}, {200, 200});
+    s.c = Node::Create("C", s.b);
+    AddRect(s.c, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {10, 10}, {50, 50});
+    w.Step();
+
+    ExpectRect(ui::ScreenRectOf(s.c), {625, 1045, 50, 50}, std::string(c.what) + ", before");
+    c.change(s);
+    if (c.frame) w.Step();
+    ExpectRect(ui::ScreenRectOf(s.c), c.want, c.what);
+  }
 }
 
 TEST(UiRectTest, ABadReferenceHeightFallsBackToScaleOneWithOneError) {

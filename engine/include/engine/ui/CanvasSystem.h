@@ -11,17 +11,21 @@
 //
 // Colours carry the product of the group alphas above them; commands that end fully transparent and empty
 // labels are left out. Every command's source is its node's name.
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/DrawList.h"
 #include "engine/DrawSystem.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/ui/Rect.h"
 
 namespace engine::ui {
 
 class Canvas;
+class CanvasScaler;
 class Image;
 class Label;
 class Selectable;
@@ -38,6 +42,11 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
 
   void AddCommands(DrawList& list) override;
   int DrawOrder() const override { return 0; }
+
+  // ResolveFrame for a node of this engine. The way down to it (its top node, the scaler there, and each node's
+  // Rect) is kept for a few nodes until the engine's nodes version moves: an automatic player measures the same
+  // button every frame. Rectangles, scales and the screen are read at each ask.
+  UiFrame FrameOf(const Node* node);
 
   // What one component is to drawing, found once per component and frame.
   struct DrawPart {
@@ -59,6 +68,16 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
   std::vector<int> sortedBy_;
   std::vector<Canvas*> drawCanvases_;
   std::vector<DrawPart> drawParts_;  // scratch of the tree walk, capacity kept between frames
+
+  struct FramePath {
+    const Node* node = nullptr;
+    std::uint64_t version = 0;
+    const CanvasScaler* scaler = nullptr;  // of the top node's Canvas, nullptr: scale 1
+    std::vector<std::pair<const Node*, const Rect*>> steps;  // from below the top node down to `node`
+  };
+  static constexpr std::size_t kFramePaths = 4;
+  FramePath framePaths_[kFramePaths];
+  std::size_t nextFramePath_ = 0;
 };
 
 }  // namespace engine::ui

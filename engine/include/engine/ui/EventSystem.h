@@ -22,6 +22,7 @@
 // Handlers run only on live components.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,33 @@ class EventSystem : public EngineSystem {
   void Release(Node* hit, bool click);
   void UpdateHover(Node* hit);
 
+  // Which of the pointer handler interfaces a node's components implement, live or not. A click asks the same
+  // chain of nodes for six kinds of handler several times over: the answer is kept per node until the nodes
+  // version moves (a component made or freed moves it), and whether a handler is live is still asked each time.
+  enum HandlerBit : std::uint8_t {
+    kDownHandler = 1,
+    kUpHandler = 2,
+    kClickHandler = 4,
+    kEnterHandler = 8,
+    kExitHandler = 16,
+    kDragHandler = 32,
+  };
+  template <class T>
+  static constexpr std::uint8_t BitOf();
+  std::uint8_t HandlersOn(const Node* node);
+  // FindHandler and SendToHandlers, skipping the nodes with no component of the kind.
+  template <class T>
+  Node* FindHandlerOn(Node* node);
+  template <class T, class Call>
+  void Send(Node* node, Call&& call);
+  struct HandlerSlot {
+    const Node* node = nullptr;
+    std::uint64_t version = 0;
+    std::uint8_t bits = 0;
+  };
+  static constexpr std::size_t kHandlerSlots = 64;
+  HandlerSlot handlerSlots_[kHandlerSlots];
+
   // What the hit test needs of each active node under a canvas, listed once and kept until the engine's nodes
   // version moves: a click asks several times over an unchanged tree. Rectangles, scales and the raycastTarget /
   // blocksRaycasts switches are read at each ask, since they change without the tree knowing.
@@ -119,6 +147,7 @@ class EventSystem : public EngineSystem {
     std::uint16_t moreTargets;
     std::uint16_t groups;
     bool mayHit;  // it or a descendant has a live Image or Label; only a canvas's own entry may lack both
+    bool plain;   // one live Image or Label and no live CanvasGroup: takes input exactly when *target is set
   };
   static constexpr std::uint32_t kNoEntry = ~std::uint32_t{0};  // a subtree left out of the list
   struct HitTree {
@@ -215,6 +244,28 @@ void SendToHandlers(Node* node, Call&& call) {
     Component* c = k < kInline ? inlineTargets[k].Get() : more[k - kInline].Get();
     if (c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::FastCast<T>(c)); });
   }
+}
+
+template <class T>
+constexpr std::uint8_t EventSystem::BitOf() {
+  if constexpr (std::is_same_v<T, IPointerDownHandler>) return kDownHandler;
+  if constexpr (std::is_same_v<T, IPointerUpHandler>) return kUpHandler;
+  if constexpr (std::is_same_v<T, IPointerClickHandler>) return kClickHandler;
+  if constexpr (std::is_same_v<T, IPointerEnterHandler>) return kEnterHandler;
+  if constexpr (std::is_same_v<T, IPointerExitHandler>) return kExitHandler;
+  if constexpr (std::is_same_v<T, IDragHandler>) return kDragHandler;
+}
+
+template <class T>
+Node* EventSystem::FindHandlerOn(Node* node) {
+  for (Node* n = node; n; n = n->Parent())
+    if ((HandlersOn(n) & BitOf<T>()) && HasHandler<T>(n)) return n;
+  return nullptr;
+}
+
+template <class T, class Call>
+void EventSystem::Send(Node* node, Call&& call) {
+  if (node && (HandlersOn(node) & BitOf<T>())) SendToHandlers<T>(node, std::forward<Call>(call));
 }
 
 }  // namespace engine::ui

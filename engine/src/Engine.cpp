@@ -34,6 +34,19 @@ constexpr int kTeardownPasses = 4;
 // A routine or call resumes in a later frame than the one it was suspended in.
 constexpr double kTimeSlack = 1e-6;
 
+// Holds a flag or depth raised for as long as a pass runs, also when an exception leaves it.
+template <class T>
+class RaisedFor {
+ public:
+  explicit RaisedFor(T& value) : value_(value) { ++value_; }
+  ~RaisedFor() { --value_; }
+  RaisedFor(const RaisedFor&) = delete;
+  RaisedFor& operator=(const RaisedFor&) = delete;
+
+ private:
+  T& value_;
+};
+
 // A vector borrowed from a per-thread pool for one pass, handed back (emptied, capacity kept) when the pass ends.
 // Passes nest (a hook may activate a node, which refreshes a subtree), so each borrower gets its own buffer;
 // after the first frames no pass allocates for its snapshot.
@@ -165,11 +178,42 @@ CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(g_current) { g_c
 
 CurrentEngineScope::~CurrentEngineScope() { g_current = IsLive(saved_) ? saved_ : NewestLive(); }
 
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, unsigned steps) {
   systemOrder_.push_back(system.get());
+  systemSteps_[system.get()] = steps;
   systems_.emplace(type, std::move(system));
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+  stepListsStale_ = true;
+}
+
+void Engine::RebuildStepLists() {
+  stepListsStale_ = false;
+  inputSystems_.clear();
+  routineSystems_.clear();
+  drawSystems_.clear();
+  for (EngineSystem* s : systemOrder_) {
+    const unsigned steps = systemSteps_[s];
+    if (steps & kInputStep) inputSystems_.push_back(s);
+    if (steps & kRoutinesStep) routineSystems_.push_back(s);
+    if (steps & kDrawStep) drawSystems_.push_back(s);
+  }
+}
+
+template <void (EngineSystem::*Step)(), unsigned Bit>
+void Engine::RunSystems(std::vector<EngineSystem*>& list) {
+  if (systemStepDepth_ > 0) {
+    // A step inside a step (a system that ticks the engine): the outer walk's list must stay as it is.
+    Scratch<EngineSystem*> copy;
+    for (EngineSystem* s : systemOrder_)
+      if (systemSteps_[s] & Bit) copy->push_back(s);
+    RaisedFor<int> depth(systemStepDepth_);
+    for (EngineSystem* s : *copy) (s->*Step)();
+    return;
+  }
+  if (stepListsStale_) RebuildStepLists();
+  RaisedFor<int> depth(systemStepDepth_);
+  for (EngineSystem* s : list) (s->*Step)();
 }
 
 // ---------------------------------------------------------------- frame
@@ -186,23 +230,15 @@ void Engine::Tick(double realSeconds) {
   time_.unscaledTime += realSeconds;
   time_.time += realSeconds * time_.timeScale;
 
-  // 2. input (over a snapshot: a system made during the step joins next frame)
-  {
-    Scratch<EngineSystem*> order;
-    order->assign(systemOrder_.begin(), systemOrder_.end());
-    for (auto* s : *order) s->Input();
-  }
+  // 2. input (a system made during the step joins from the next step on)
+  RunSystems<&EngineSystem::Input, kInputStep>(inputSystems_);
   // 3. starts, updates
   RunStarts();
   RunUpdates();
   // 4. routines, named calls, delayed destroys
   RunRoutines(false);
   RunInvokes();
-  {
-    Scratch<EngineSystem*> order;
-    order->assign(systemOrder_.begin(), systemOrder_.end());
-    for (auto* s : *order) s->Routines();
-  }
+  RunSystems<&EngineSystem::Routines, kRoutinesStep>(routineSystems_);
   for (std::size_t i = 0; i < delayedDestroys_.size();) {
     auto& d = delayedDestroys_[i];
     if (!d.token->object) {
@@ -218,11 +254,7 @@ void Engine::Tick(double realSeconds) {
   // 5. tweens
   tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime, time_.frameCount);
   // 6. draw
-  {
-    Scratch<EngineSystem*> order;
-    order->assign(systemOrder_.begin(), systemOrder_.end());
-    for (auto* s : *order) s->Draw();
-  }
+  RunSystems<&EngineSystem::Draw, kDrawStep>(drawSystems_);
   // 7. end of frame
   RunRoutines(true);
   // 8. destruction, scene loads
@@ -263,6 +295,7 @@ const std::vector<Component*>& Engine::LiveComponents() const {
 }
 
 void Engine::RunStarts() {
+  if (startQueue_.empty()) return;
   Scratch<Ref<Component>> queueBuffer;
   std::vector<Ref<Component>>& queue = *queueBuffer;
   queue.swap(startQueue_);
@@ -277,25 +310,32 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  // A snapshot: updates may change the tree, which rebuilds the cached list.
-  auto list = std::move(scratch_);
+  if (updatesRunning_) {
+    // A frame inside an update (something ticked the engine): walk a copy, leave the outer pass's list alone.
+    Scratch<Component*> list;
+    for (Component* c : LiveComponents())
+      if (c->updates_) list->push_back(c);
+    for (Component* c : *list)
+      if (c->updates_ && c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
+    return;
+  }
   // Most live components have no per-frame work; those are left out of the pass once they have shown it.
-  const auto& live = LiveComponents();
   if (updatersVersion_ != treeVersion_ || updatersStale_) {
+    const auto& live = LiveComponents();
     updaters_.clear();
     for (Component* c : live)
       if (c->updates_) updaters_.push_back(c);
     updatersVersion_ = treeVersion_;
     updatersStale_ = false;
   }
-  list.assign(updaters_.begin(), updaters_.end());
-  for (Component* c : list)
+  // The pass walks updaters_ itself: only the start of a pass rebuilds it, so what the updates change (the tree,
+  // live flags) shows in the next frame's list, as with a snapshot.
+  RaisedFor<int> running(updatesRunning_);
+  for (Component* c : updaters_)
     if (c->updates_ && c->live_ && c->started_) {
       CallGuarded([c] { c->OnUpdate(); });
       if (!c->updates_) updatersStale_ = true;
     }
-  list.clear();
-  scratch_ = std::move(list);  // keep the buffer for the next frame
 }
 
 void Engine::Broadcast(const std::function<void(Component*)>& call) {
@@ -636,6 +676,7 @@ bool Engine::IsInvoking(const Component* owner, std::string_view name) const {
 }
 
 void Engine::RunInvokes() {
+  if (invokes_.empty()) return;
   const std::size_t count = invokes_.size();
   Scratch<std::function<void()>> dueBuffer;
   std::vector<std::function<void()>>& due = *dueBuffer;

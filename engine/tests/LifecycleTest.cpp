@@ -290,4 +290,79 @@ TEST_F(LifecycleTest, UpdatesReachEveryTypeThatHasOneFrameAfterFrame) {
   EXPECT_EQ(Take(), V{"i.update"});
 }
 
+// What an update changes shows in the next frame's update pass, never in the middle of this one: the pass runs
+// over the list as it stood when it began, less what stopped being live meanwhile.
+struct ChangeDuringUpdate {
+  const char* name;
+  std::function<void(Node* a, Node* b, Recorder* rb)> change;  // done by "a" in its update, a frame after all started
+  V thisFrame;
+  V nextFrame;
+};
+
+TEST_F(LifecycleTest, ChangesMadeDuringTheUpdatePassReachTheNextFrame) {
+  const ChangeDuringUpdate cases[] = {
+      {"disable b", [](Node*, Node*, Recorder* rb) { rb->SetEnabled(false); }, {"a.update", "b.disable"}, {"a.update"}},
+      {"deactivate b's node",
+       [](Node*, Node* b, Recorder*) { b->SetActive(false); },
+       {"a.update", "b.disable"},
+       {"a.update"}},
+      {"a destroys its node",
+       [](Node* a, Node*, Recorder*) { engine::Destroy(a); },
+       {"a.update", "b.update", "a.disable", "a.destroy"},
+       {"b.update"}},
+      {"add a component to b's node",
+       [](Node*, Node* b, Recorder*) { b->AddComponent<Recorder>("c"); },
+       {"a.update", "c.create", "c.enable", "b.update"},
+       {"c.start", "a.update", "b.update", "c.update"}},
+      {"move b first",
+       [](Node*, Node* b, Recorder*) { b->SetAsFirstSibling(); },
+       {"a.update", "b.update"},
+       {"b.update", "a.update"}},
+      {"a new node first",
+       [](Node*, Node*, Recorder*) {
+         Node* d = Node::Create("d");
+         d->AddComponent<Recorder>("d");
+         d->SetAsFirstSibling();
+       },
+       {"a.update", "d.create", "d.enable", "b.update"},
+       {"d.start", "d.update", "a.update", "b.update"}},
+  };
+  for (const auto& c : cases) {
+    testworld::TestWorld local;
+    Node* a = Node::Create("a");
+    auto* ra = a->AddComponent<Recorder>("a");
+    Node* b = Node::Create("b");
+    auto* rb = b->AddComponent<Recorder>("b");
+    local.Step();
+    bool done = false;
+    ra->onUpdate = [&] {
+      if (done) return;
+      done = true;
+      c.change(a, b, rb);
+    };
+    Take();
+    local.Step();
+    EXPECT_EQ(Take(), c.thisFrame) << c.name;
+    local.Step();
+    EXPECT_EQ(Take(), c.nextFrame) << c.name;
+  }
+}
+
+// Re-enabled during the pass, a component that was left out of it waits for the next frame.
+TEST_F(LifecycleTest, ComponentEnabledDuringTheUpdatePassUpdatesFromTheNextFrame) {
+  Node* a = Node::Create("a");
+  auto* ra = a->AddComponent<Recorder>("a");
+  auto* rb = Node::Create("b")->AddComponent<Recorder>("b");
+  world.Step();
+  rb->SetEnabled(false);
+  world.Step();
+  ra->onUpdate = [&] { rb->SetEnabled(true); };
+  Take();
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update", "b.enable"}));
+  ra->onUpdate = nullptr;
+  world.Step();
+  EXPECT_EQ(Take(), (V{"a.update", "b.update"}));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -112,7 +113,7 @@ class Engine {
     if (EngineSystem* known = KnownSystem<T>()) return static_cast<T&>(*known);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    AddSystem(std::type_index(typeid(T)), std::move(sys), StepsOf<T>());
     return ref;
   }
   template <class T>
@@ -195,7 +196,22 @@ class Engine {
     double at;
   };
 
-  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  // The frame steps a system type takes part in. A type that declares none of a step's virtual (it inherits
+  // EngineSystem's empty one) is left out of that step's list: most systems have nothing to do in most steps.
+  enum SystemStep : unsigned { kInputStep = 1, kRoutinesStep = 2, kDrawStep = 4 };
+  template <class T>
+  static constexpr unsigned StepsOf() {
+    unsigned steps = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Input), void (EngineSystem::*)()>) steps |= kInputStep;
+    if constexpr (!std::is_same_v<decltype(&T::Routines), void (EngineSystem::*)()>) steps |= kRoutinesStep;
+    if constexpr (!std::is_same_v<decltype(&T::Draw), void (EngineSystem::*)()>) steps |= kDrawStep;
+    return steps;
+  }
+  void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, unsigned steps);
+  // Runs one step's systems in order, over the list as it stood when the step began.
+  template <void (EngineSystem::*Step)(), unsigned Bit>
+  void RunSystems(std::vector<EngineSystem*>& list);
+  void RebuildStepLists();
   // The last system of type T found on this thread, with the key of the engine it belongs to. Facades look
   // systems up many times a frame (screen sizes, input and the canvases at every hit test); hashing a type each
   // time shows up there.
@@ -267,6 +283,14 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
+  std::unordered_map<const EngineSystem*, unsigned> systemSteps_;
+  // Per step, the systems that take part in it, in systemOrder_'s order. A system added meanwhile only marks
+  // them stale, so a list is never changed while a step walks it; the next step to start rebuilds them.
+  std::vector<EngineSystem*> inputSystems_;
+  std::vector<EngineSystem*> routineSystems_;
+  std::vector<EngineSystem*> drawSystems_;
+  bool stepListsStale_ = false;
+  int systemStepDepth_ = 0;  // steps being walked (a nested one walks a copy)
   // Unique to this engine among all engines of the process (0 while its systems are being freed).
   std::uint64_t systemsKey_ = NewSystemsKey();
 
@@ -275,11 +299,11 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
-  std::vector<Component*> scratch_;
   // The live components that may still have per-frame work, in scene order, as of treeVersion_ updatersVersion_.
   std::vector<Component*> updaters_;
   std::uint64_t updatersVersion_ = 0;
   bool updatersStale_ = false;  // a component in updaters_ has shown it has no per-frame work
+  int updatesRunning_ = 0;      // the update pass walks updaters_ (a nested one walks a copy)
 
   mutable std::vector<Component*> liveCache_;
   mutable std::uint64_t liveCacheVersion_ = 0;

@@ -15,7 +15,6 @@
 namespace engine {
 namespace {
 
-Engine* g_current = nullptr;
 // Every engine that lives, oldest first (the dormant stand-in is never among them).
 std::vector<Engine*>& LiveEngines() {
   static std::vector<Engine*> live;
@@ -97,7 +96,7 @@ Engine::Engine(EngineOptions options)
       random_(seed_),
       tweens_(std::make_unique<tween::TweenManager>()) {
   LiveEngines().push_back(this);
-  g_current = this;
+  current_ = this;
   prefs_ = std::make_unique<PrefStore>(std::move(options.prefsBackend));
   scenes_.push_back(std::make_unique<Scene>("DontDestroyOnLoad", true));
   scenes_.push_back(std::make_unique<Scene>("Main"));
@@ -138,7 +137,7 @@ Engine::~Engine() {
     systems_.clear();
   }
   std::erase(LiveEngines(), this);
-  if (g_current == this) g_current = NewestLive();
+  if (current_ == this) current_ = NewestLive();
 }
 
 void Engine::DestroyAllScenes() {
@@ -166,17 +165,14 @@ Engine& Engine::DormantEngine() {
   return *dormant;
 }
 
-Engine& Engine::Current() {
-  if (g_current) return *g_current;
+Engine& Engine::NoCurrent() {
   Log::Error("No engine is running: the call was ignored");
   return DormantEngine();
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(Engine::current_) { Engine::current_ = &engine; }
 
-CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(g_current) { g_current = &engine; }
-
-CurrentEngineScope::~CurrentEngineScope() { g_current = IsLive(saved_) ? saved_ : NewestLive(); }
+CurrentEngineScope::~CurrentEngineScope() { Engine::current_ = IsLive(saved_) ? saved_ : NewestLive(); }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, unsigned steps) {
   systemOrder_.push_back(system.get());
@@ -618,7 +614,9 @@ int Engine::RunningRoutineCount() const {
 void Engine::RunRoutines(bool endOfFrame) {
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    std::shared_ptr<RoutineState> s = routines_[i];
+    // The list may grow while routines run (one starts another) but loses nothing before the pass ends, so the
+    // state stays where it is without a reference of its own.
+    RoutineState* s = routines_[i].get();
     if (s->done) continue;
     if (!s->ownerToken->object) {
       s->done = true;

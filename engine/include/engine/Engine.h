@@ -91,8 +91,9 @@ class Engine {
   // The engine the facades use: the one a CurrentEngineScope names, else the most recently made one that still
   // lives. With no engine at all, Current() logs one error line and hands out a dormant engine that nothing
   // ticks, so a facade called too early or too late does nothing harmful.
-  static Engine& Current();
-  static Engine* CurrentOrNull();
+  // Inline: facades ask for it around a million times in ten simulated minutes.
+  static Engine& Current() { return current_ ? *current_ : NoCurrent(); }
+  static Engine* CurrentOrNull() { return current_; }
 
   void Tick(double realSeconds);
   bool InTick() const { return inTick_; }
@@ -258,10 +259,14 @@ class Engine {
   struct Dormant {};
   Engine(EngineOptions options, Dormant);
   static Engine& DormantEngine();
+  static Engine& NoCurrent();
+  friend class CurrentEngineScope;
   void MarkDestroying(Node* node);
   void DestroyNow(Object* object);
   void Broadcast(const std::function<void(Component*)>& call);
   void Resume(RoutineState& s);
+
+  static inline Engine* current_ = nullptr;
 
   TimeState time_;
   std::string assetDir_;

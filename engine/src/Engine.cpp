@@ -290,6 +290,32 @@ const std::vector<Component*>& Engine::LiveComponents() const {
   return out;
 }
 
+void Engine::CollectUpdaters() {
+  updaters_.clear();
+  updatersVersion_ = treeVersion_;
+  updatersStale_ = false;
+  if (liveCacheVersion_ == treeVersion_) {
+    for (Component* c : liveCache_)
+      if (c->updates_) updaters_.push_back(c);
+    return;
+  }
+  // The walk of LiveComponents(), keeping only what updates: in most frames that change the tree nothing else
+  // asks for the whole list.
+  Scratch<const Node*> stackBuffer;
+  std::vector<const Node*>& stack = *stackBuffer;
+  for (auto& scene : scenes_) {
+    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+      const Node* n = stack.back();
+      stack.pop_back();
+      if (!n->activeInHierarchy_) continue;
+      for (auto& c : n->components_)
+        if (c->live_ && c->updates_) updaters_.push_back(c.get());
+      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
+    }
+  }
+}
+
 void Engine::RunStarts() {
   if (startQueue_.empty()) return;
   Scratch<Ref<Component>> queueBuffer;
@@ -316,12 +342,11 @@ void Engine::RunUpdates() {
     return;
   }
   // Most live components have no per-frame work; those are left out of the pass once they have shown it.
-  if (updatersVersion_ != treeVersion_ || updatersStale_) {
-    const auto& live = LiveComponents();
-    updaters_.clear();
-    for (Component* c : live)
-      if (c->updates_) updaters_.push_back(c);
-    updatersVersion_ = treeVersion_;
+  if (updatersVersion_ != treeVersion_) {
+    CollectUpdaters();
+  } else if (updatersStale_) {
+    // The same live components as when the list was made; only some have shown they do nothing per frame.
+    std::erase_if(updaters_, [](const Component* c) { return !c->updates_; });
     updatersStale_ = false;
   }
   // The pass walks updaters_ itself: only the start of a pass rebuilds it, so what the updates change (the tree,

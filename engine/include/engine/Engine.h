@@ -244,6 +244,8 @@ class Engine {
   }
   void RunStarts();
   void RunUpdates();
+  // updaters_ afresh: the live components that may have per-frame work, in scene order.
+  void CollectUpdaters();
   void RunRoutines(bool endOfFrame);
   void RunInvokes();
   void FlushDestroys();

@@ -178,6 +178,11 @@ void TreeKey(const Node* node, std::vector<int>& key) {
 }  // namespace
 
 void CanvasSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
+  const std::vector<Canvas*>& sorted = CanvasesInDrawOrder();
+  out.assign(sorted.begin(), sorted.end());
+}
+
+const std::vector<Canvas*>& CanvasSystem::CanvasesInDrawOrder() {
   // Which canvases are live and outermost, and their places in the tree, change only with the tree; every hit
   // test asks. The sorting orders are plain fields, so they are compared at each ask.
   const std::uint64_t version = Engine::Current().NodesVersion();
@@ -212,7 +217,7 @@ void CanvasSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
       for (std::size_t i = 0; i < order_.size(); ++i) sorted_[i] = listed_[static_cast<std::size_t>(order_[i])];
     }
   }
-  out.assign(sorted_.begin(), sorted_.end());
+  return sorted_;
 }
 
 namespace {

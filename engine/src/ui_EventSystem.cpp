@@ -66,8 +66,9 @@ Node* EventSystem::Raycast(Vector2 p) {
     hitTrees_.clear();
     hitVersion_ = version;
   }
-  CanvasSystem::Current().CanvasesInDrawOrder(canvases_);
-  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+  // Nothing below changes the canvases: the kept list is walked as it is.
+  const std::vector<Canvas*>& canvases = CanvasSystem::Current().CanvasesInDrawOrder();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const HitTree& tree = HitTreeOf((*it)->GetNode());
     const std::uint32_t at = tree.at;
     const HitEntry& top = hitEntries_[at];
@@ -183,10 +184,7 @@ Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
   return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;
 }
 
-std::uint8_t EventSystem::HandlersOn(const Node* node) {
-  const std::uint64_t version = Engine::Current().NodesVersion();
-  HandlerSlot& slot = handlerSlots_[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kHandlerSlots];
-  if (slot.node == node && slot.version == version) return slot.bits;
+std::uint8_t EventSystem::FindHandlersOn(const Node* node, std::uint64_t version) {
   std::uint8_t bits = 0;
   for (auto& c : node->Components()) {
     auto [down, up, click, enter, exit, drag] =
@@ -196,7 +194,7 @@ std::uint8_t EventSystem::HandlersOn(const Node* node) {
                                       (click ? kClickHandler : 0) | (enter ? kEnterHandler : 0) |
                                       (exit ? kExitHandler : 0) | (drag ? kDragHandler : 0));
   }
-  slot = {node, version, bits};
+  handlerSlots_[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kHandlerSlots] = {node, version, bits};
   return bits;
 }
 

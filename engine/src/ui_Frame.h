@@ -10,7 +10,7 @@ namespace engine::ui::detail {
 // The frame of a canvas whose scale factor is `scale`: the whole screen.
 UiFrame ScreenFrame(float scale);
 
-inline UiFrame ChildFrameOf(const UiFrame& parent, const Node* child, const Rect* r) {
+[[gnu::always_inline]] inline UiFrame ChildFrameOf(const UiFrame& parent, const Node* child, const Rect* r) {
   const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};
   const Vector2 aMax = r ? r->anchorMax : Vector2{1, 1};
   const Vector2 pivot = r ? r->pivot : Vector2{0.5f, 0.5f};

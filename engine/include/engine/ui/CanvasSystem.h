@@ -39,6 +39,8 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
   void Register(Canvas* canvas);
   // The live outermost canvases, bottom first.
   void CanvasesInDrawOrder(std::vector<Canvas*>& out);
+  // The same list as kept here, good until the next call or change to the tree.
+  const std::vector<Canvas*>& CanvasesInDrawOrder();
 
   void AddCommands(DrawList& list) override;
   int DrawOrder() const override { return 0; }

@@ -120,7 +120,13 @@ class EventSystem : public EngineSystem {
   };
   template <class T>
   static constexpr std::uint8_t BitOf();
-  std::uint8_t HandlersOn(const Node* node);
+  std::uint8_t HandlersOn(const Node* node) {
+    const std::uint64_t version = Engine::Current().NodesVersion();
+    const HandlerSlot& slot = handlerSlots_[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kHandlerSlots];
+    if (slot.node == node && slot.version == version) return slot.bits;
+    return FindHandlersOn(node, version);
+  }
+  std::uint8_t FindHandlersOn(const Node* node, std::uint64_t version);
   // FindHandler and SendToHandlers, skipping the nodes with no component of the kind.
   template <class T>
   Node* FindHandlerOn(Node* node);
@@ -178,7 +184,6 @@ class EventSystem : public EngineSystem {
   std::vector<Ref<Node>> hovered_;  // the element under the finger first, then its ancestors
   std::vector<Ref<Node>> hoverSpare_;  // room for the next hovered_, kept between calls
   std::vector<Ref<Node>> chain_;    // scratch
-  std::vector<Canvas*> canvases_;   // scratch
   // The answer of RaycastBeforePress, for the next frame's press.
   struct Foreseen {
     bool valid = false;

@@ -27,9 +27,8 @@ float BounceOut(float t) {
   return n1 * t * t + 0.984375f;
 }
 
-}  // namespace
-
-float Evaluate(Ease ease, float t) {
+// The curves, inlined into a tween's frame: the public Evaluate is the same code.
+[[gnu::always_inline]] inline float Curve(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   const float c1 = 1.70158f, c2 = c1 * 1.525f, c3 = c1 + 1;
   switch (ease) {
@@ -76,6 +75,10 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
+}  // namespace
+
+float Evaluate(Ease ease, float t) { return Curve(ease, t); }
+
 // ---------------------------------------------------------------- Tween
 
 Tween& Tween::SetTarget(const Object* target) {
@@ -101,9 +104,8 @@ void Tween::EnsureStarted() {
   OnFirstStart();
 }
 
-void Tween::Render(double position) { Render(position, TotalDuration()); }
-
-void Tween::Render(double position, double total) {
+// Inlined into Advance, the per-frame caller; the other callers share the out-of-line copy below.
+[[gnu::always_inline]] inline void Tween::Render(double position, double total) {
   double local = 0;
   int cycle = 0;
   if (duration_ <= 0) {
@@ -121,9 +123,11 @@ void Tween::Render(double position, double total) {
   bool mirrored = loopType_ == LoopType::Yoyo && (cycle % 2) == 1;
   if (mirrored) local = duration_ - local;
   float t = duration_ <= 0 ? 1.0f : static_cast<float>(local / duration_);
-  Seek(local, Evaluate(ease_, t));
+  Seek(local, Curve(ease_, t));
   if (onUpdate_) onUpdate_();
 }
+
+void Tween::Render(double position) { Render(position, TotalDuration()); }
 
 void Tween::Finish() {
   completed_ = true;
@@ -161,13 +165,10 @@ void Tween::Advance(double dt) {
   }
   const double total = TotalDuration();
   position_ += dt;
-  if (position_ >= total) {
-    position_ = total;
-    Render(position_, total);
-    Finish();
-    return;
-  }
+  const bool done = position_ >= total;
+  if (done) position_ = total;
   Render(position_, total);
+  if (done) Finish();
 }
 
 void Tween::Kill(bool complete) {
@@ -387,8 +388,9 @@ std::shared_ptr<ValueTween<int>> ToInt(const Object* owner, std::function<int()>
 
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, Vector3 end, float duration) {
   if (!node) return To<Vector3>(nullptr, nullptr, nullptr, end, duration);
-  return To<Vector3>(
-      node, [node] { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, end, duration);
+  return ToPlain<Vector3>(
+      node, node, [](const void* n) { return static_cast<const Node*>(n)->LocalScale(); },
+      [](void* n, Vector3 v) { static_cast<Node*>(n)->SetLocalScale(v); }, end, duration);
 }
 
 std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float duration) {
@@ -397,8 +399,9 @@ std::shared_ptr<ValueTween<Vector3>> ScaleTo(Node* node, float uniform, float du
 
 std::shared_ptr<ValueTween<Vector3>> LocalMoveTo(Node* node, Vector3 end, float duration) {
   if (!node) return To<Vector3>(nullptr, nullptr, nullptr, end, duration);
-  return To<Vector3>(
-      node, [node] { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); }, end, duration);
+  return ToPlain<Vector3>(
+      node, node, [](const void* n) { return static_cast<const Node*>(n)->LocalPosition(); },
+      [](void* n, Vector3 v) { static_cast<Node*>(n)->SetLocalPosition(v); }, end, duration);
 }
 
 std::shared_ptr<ValueTween<float>> Interval(const Object* owner, float seconds) {

@@ -43,23 +43,11 @@ void TweenAnimation::Make() {
   }
   Vector3 from = isFrom ? endValue : current;
   Vector3 to = isFrom ? current : endValue;
-  auto set = [node, alpha, k = kind](Vector3 v) {
-    switch (k) {
-      case Kind::Scale:
-        node->SetLocalScale(v);
-        break;
-      case Kind::LocalMove:
-        node->SetLocalPosition(v);
-        break;
-      case Kind::Rotate:
-        node->SetLocalRotation(v.x);
-        break;
-      case Kind::Fade:
-        alpha->SetAlpha(v.x);
-        break;
-    }
-  };
-  auto t = tween::To<Vector3>(this, nullptr, set, to, duration);
+  // What the tween writes is fixed here, as the tween is made: later changes to `kind` wait for the next one.
+  node_ = node;
+  alpha_ = alpha;
+  madeKind_ = kind;
+  auto t = tween::ToPlain<Vector3>(this, this, nullptr, &TweenAnimation::Write, to, duration);
   t->From(from);
   t->SetEase(ease).SetLoops(loops, loopType).SetDelay(delay).SetUpdate(ignoreTimeScale).SetAutoKill(false);
   t->OnComplete([this] {
@@ -68,6 +56,24 @@ void TweenAnimation::Make() {
   t->Pause();
   tween_ = t;
   restValue_ = from;
+}
+
+void TweenAnimation::Write(void* self, Vector3 v) {
+  auto* a = static_cast<TweenAnimation*>(self);
+  switch (a->madeKind_) {
+    case Kind::Scale:
+      a->node_->SetLocalScale(v);
+      break;
+    case Kind::LocalMove:
+      a->node_->SetLocalPosition(v);
+      break;
+    case Kind::Rotate:
+      a->node_->SetLocalRotation(v.x);
+      break;
+    case Kind::Fade:
+      a->alpha_->SetAlpha(v.x);
+      break;
+  }
 }
 
 void TweenAnimation::Restart() {

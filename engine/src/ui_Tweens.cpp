@@ -19,8 +19,9 @@ std::shared_ptr<ValueTween<float>> AlphaTween(C* c, float end, float duration, c
     dead->Kill();
     return dead;
   }
-  return To<float>(
-      c, [c] { return c->GetAlpha(); }, [c](float a) { c->SetAlpha(a); }, end, duration);
+  return ToPlain<float>(
+      c, c, [](const void* o) { return static_cast<const C*>(o)->GetAlpha(); },
+      [](void* o, float a) { static_cast<C*>(o)->SetAlpha(a); }, end, duration);
 }
 
 }  // namespace
@@ -42,8 +43,9 @@ std::shared_ptr<ValueTween<float>> FillTo(ui::Image* image, float end, float dur
     dead->Kill();
     return dead;
   }
-  return To<float>(
-      image, [image] { return image->FillAmount(); }, [image](float f) { image->SetFillAmount(f); }, end, duration);
+  return ToPlain<float>(
+      image, image, [](const void* o) { return static_cast<const ui::Image*>(o)->FillAmount(); },
+      [](void* o, float f) { static_cast<ui::Image*>(o)->SetFillAmount(f); }, end, duration);
 }
 
 }  // namespace engine::tween

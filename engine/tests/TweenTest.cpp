@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Tween.h"
 #include "engine/TweenAnimation.h"
+#include "engine/ui/CanvasGroup.h"
 
 using engine::Node;
 using engine::Vector3;
@@ -232,6 +233,45 @@ TEST(TweenAnimationTest, RestartPlaysFromTheStartAndPlayBackwardsReturns) {
   anim->Restart();
   EXPECT_FLOAT_EQ(n->LocalScale().x, 1.0f);
   EXPECT_TRUE(anim->GetTween()->IsPlaying());
+}
+
+// Each kind writes its own value, half way at half time, and stops writing once its component is gone.
+TEST(TweenAnimationTest, EachKindMovesItsValueUntilTheComponentIsDestroyed) {
+  using Kind = engine::TweenAnimation::Kind;
+  struct Case {
+    Kind kind;
+    std::function<float(Node*)> read;
+  };
+  const std::vector<Case> cases = {
+      {Kind::Scale, [](Node* n) { return n->LocalScale().y; }},
+      {Kind::LocalMove, [](Node* n) { return n->LocalPosition().y; }},
+      {Kind::Rotate, [](Node* n) { return n->LocalRotation(); }},
+      {Kind::Fade, [](Node* n) { return n->GetComponent<engine::ui::CanvasGroup>()->GetAlpha(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    testworld::TestWorld w;
+    Node* n = Node::Create("panel");
+    n->AddComponent<engine::ui::CanvasGroup>()->SetAlpha(1);
+    n->SetLocalScale({1, 1, 1});
+    const float start = c.read(n);
+    const float end = c.kind == Kind::Fade ? 0.0f : start + 4;
+    auto* anim = n->AddComponent<engine::TweenAnimation>();
+    anim->kind = c.kind;
+    anim->endValue = c.kind == Kind::Fade || c.kind == Kind::Rotate ? Vector3{end, 0, 0} : Vector3{end, end, end};
+    anim->duration = 1;
+    anim->ease = tw::Ease::Linear;
+    w.Step(0);  // starts playing in its first frame
+    w.Step(0.5);
+    EXPECT_NEAR(c.read(n), (start + end) / 2, 1e-5);
+    engine::tween::TweenPtr t = anim->GetTween();
+    engine::Destroy(anim);
+    w.Step(0.25);  // freed at this frame's end
+    const float left = c.read(n);
+    w.Step(0.25);
+    EXPECT_FALSE(t->IsActive());
+    EXPECT_EQ(c.read(n), left);
+  }
 }
 
 }  // namespace

@@ -171,8 +171,15 @@ inline int LerpValue<int>(const int& a, const int& b, float t) {
 template <class T>
 class ValueTween : public Tween {
  public:
+  // Accessors as plain functions of the object they reach: the engine's own makers use these, so a tween made on
+  // every click builds no function objects and each frame makes one direct call.
+  using PlainGet = T (*)(const void* object);
+  using PlainSet = void (*)(void* object, T value);
+
   ValueTween(std::function<T()> getter, std::function<void(T)> setter, T end, float duration)
       : Tween(duration), getter_(std::move(getter)), setter_(std::move(setter)), end_(end) {}
+  ValueTween(void* object, PlainGet get, PlainSet set, T end, float duration)
+      : Tween(duration), object_(object), get_(get), set_(set), end_(end) {}
   // Starts from this value instead of the getter's reading.
   ValueTween& From(T start) {
     start_ = start;
@@ -184,15 +191,25 @@ class ValueTween : public Tween {
 
  protected:
   void OnFirstStart() override {
-    if (!fixedStart_ && getter_) start_ = getter_();
+    if (fixedStart_) return;
+    if (get_)
+      start_ = get_(object_);
+    else if (getter_)
+      start_ = getter_();
   }
   void Seek(double, float t) override {
-    if (setter_) setter_(LerpValue(start_, end_, t));
+    if (set_)
+      set_(object_, LerpValue(start_, end_, t));
+    else if (setter_)
+      setter_(LerpValue(start_, end_, t));
   }
 
  private:
   std::function<T()> getter_;
   std::function<void(T)> setter_;
+  void* object_ = nullptr;
+  PlainGet get_ = nullptr;
+  PlainSet set_ = nullptr;
   T start_{};
   T end_;
   bool fixedStart_ = false;
@@ -264,6 +281,11 @@ std::shared_ptr<T> Make(Args&&... args) {
   return std::allocate_shared<T>(pool::Allocator<T>{}, std::forward<Args>(args)...);
 }
 
+// A value tween through plain accessors of `object`, owned by `owner` (usually the same object).
+template <class T>
+std::shared_ptr<ValueTween<T>> ToPlain(const Object* owner, void* object, typename ValueTween<T>::PlainGet get,
+                                       typename ValueTween<T>::PlainSet set, T end, float duration);
+
 // Registers a tween made by hand with the current engine. It must have a target already; one without is refused
 // with an error line and stopped.
 void Register(const TweenPtr& t);
@@ -280,6 +302,21 @@ std::shared_ptr<ValueTween<T>> To(const Object* owner, std::function<T()> getter
     return dead;
   }
   auto t = Make<ValueTween<T>>(std::move(getter), std::move(setter), end, duration);
+  t->SetTarget(owner);
+  Register(t);
+  return t;
+}
+
+template <class T>
+std::shared_ptr<ValueTween<T>> ToPlain(const Object* owner, void* object, typename ValueTween<T>::PlainGet get,
+                                       typename ValueTween<T>::PlainSet set, T end, float duration) {
+  if (!owner) {
+    ReportUnowned("ToPlain");
+    auto dead = Make<ValueTween<T>>(nullptr, nullptr, end, duration);
+    dead->Kill();
+    return dead;
+  }
+  auto t = Make<ValueTween<T>>(object, get, set, end, duration);
   t->SetTarget(owner);
   Register(t);
   return t;

@@ -45,7 +45,11 @@ class TweenAnimation : public Component {
 
  private:
   void Make();
+  static void Write(void* self, Vector3 v);
   tween::TweenPtr tween_;
+  Node* node_ = nullptr;
+  AlphaTarget* alpha_ = nullptr;
+  Kind madeKind_ = Kind::Scale;
   Vector3 restValue_{};
 };
 

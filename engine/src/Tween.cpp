@@ -139,7 +139,8 @@ void Tween::Finish() {
   }
 }
 
-void Tween::Advance(double dt) {
+// Inlined into the manager's pass, its only per-frame caller.
+[[gnu::always_inline]] inline void Tween::Step(double dt) {
   if (killed_ || !playing_) return;
   if (TargetGone()) {
     killed_ = true;
@@ -170,6 +171,8 @@ void Tween::Advance(double dt) {
   Render(position_, total);
   if (done) Finish();
 }
+
+void Tween::Advance(double dt) { Step(dt); }
 
 void Tween::Kill(bool complete) {
   if (killed_) return;
@@ -318,7 +321,7 @@ void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) 
     if (t->killed_ || !t->playing_ || t->nested_ || t->createdFrame_ >= frame) continue;
     const double dt = t->unscaled_ ? unscaledDt : scaledDt;
     // A tween whose setter or completion fails its checks stops there.
-    if (!CallGuarded([t, dt] { t->Advance(dt); })) t->killed_ = true;
+    if (!CallGuarded([t, dt] { t->Step(dt); })) t->killed_ = true;
   }
   tweens_.erase(
       std::remove_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) { return t->killed_ || t->nested_; }),

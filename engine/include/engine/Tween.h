@@ -127,6 +127,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   // Shows the state at `local` seconds into one cycle, eased progress `t`.
   virtual void Seek(double local, float t) = 0;
   void EnsureStarted();
+  void Step(double dt);  // what Advance does
   void Render(double position);
   // The same, with the whole length already at hand.
   void Render(double position, double total);

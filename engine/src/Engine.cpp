@@ -170,9 +170,16 @@ Engine& Engine::NoCurrent() {
   return DormantEngine();
 }
 
-CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(Engine::current_) { Engine::current_ = &engine; }
+CurrentEngineScope::CurrentEngineScope(Engine& engine) : saved_(Engine::current_), engine_(&engine) {
+  Engine::current_ = &engine;
+}
 
-CurrentEngineScope::~CurrentEngineScope() { Engine::current_ = IsLive(saved_) ? saved_ : NewestLive(); }
+CurrentEngineScope::~CurrentEngineScope() {
+  // A frame of the engine that was already current (every tick of a running game): it lives, since an ending
+  // engine stops being current.
+  if (saved_ == engine_ && Engine::current_ == engine_) return;
+  Engine::current_ = IsLive(saved_) ? saved_ : NewestLive();
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, unsigned steps) {
   systemOrder_.push_back(system.get());

@@ -54,14 +54,19 @@ void ParticleSystem::Emit() {
 
 void ParticleSystem::Simulate(float dt) {
   if (!std::isfinite(dt) || dt <= 0) return;
+  // In place: a particle moves down the list only once an earlier one has died.
+  const float fall = gravity * dt;
+  Particle* const all = particles_.data();
+  const std::size_t count = particles_.size();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < particles_.size(); ++i) {
-    Particle p = particles_[i];
+  for (std::size_t i = 0; i < count; ++i) {
+    Particle& p = all[i];
     p.age += dt;
     if (p.age >= p.lifetime) continue;
-    p.velocity.y -= gravity * dt;
+    p.velocity.y -= fall;
     p.position = p.position + p.velocity * dt;
-    particles_[kept++] = p;
+    if (kept != i) all[kept] = p;
+    ++kept;
   }
   particles_.resize(kept);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/support/TestWorld.h"
 #include "engine/DrawSystem.h"
@@ -56,6 +57,47 @@ TEST(ParticleSystemTest, BurstRendersForItsLifetimesThenStops) {
   EXPECT_FALSE(ps->IsPlaying());
   EXPECT_FALSE(ps->IsAlive());
   EXPECT_EQ(CommandsFrom("ClickCfx"), 0);
+}
+
+// As particles of a burst die at different times, the survivors keep their order and move on exactly as each
+// would alone (a stale or shifted entry would show as a wrong position, age or order).
+TEST(ParticleSystemTest, SurvivorsKeepOrderAndMotionWhileOthersDie) {
+  testworld::TestWorld w;
+  Node* n = Node::Create("Fx");
+  n->SetActive(false);
+  auto* ps = n->AddComponent<ParticleSystem>();
+  ps->burstCount = 40;
+  ps->startLifetime = {0.05f, 0.5f};
+  ps->gravity = 9.8f;
+  n->SetActive(true);
+  std::vector<ParticleSystem::Particle> expected(ps->Particles().begin(), ps->Particles().end());
+  ASSERT_EQ(expected.size(), 40u);
+  bool someDiedBeforeOthers = false;
+  for (int frame = 0; frame < 40; ++frame) {
+    const float dt = frame % 3 == 0 ? 0.02f : 1.0f / 60;
+    ps->Simulate(dt);
+    std::vector<ParticleSystem::Particle> alive;
+    for (auto p : expected) {
+      p.age += dt;
+      if (p.age >= p.lifetime) continue;
+      p.velocity.y -= 9.8f * dt;
+      p.position = p.position + p.velocity * dt;
+      alive.push_back(p);
+    }
+    if (!alive.empty() && alive.size() < expected.size() && alive.front().lifetime != expected.front().lifetime)
+      someDiedBeforeOthers = true;
+    expected = alive;
+    ASSERT_EQ(ps->Particles().size(), expected.size()) << "frame " << frame;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      const auto& got = ps->Particles()[i];
+      EXPECT_EQ(got.position, expected[i].position) << "frame " << frame << ", particle " << i;
+      EXPECT_EQ(got.velocity, expected[i].velocity) << "frame " << frame << ", particle " << i;
+      EXPECT_EQ(got.age, expected[i].age) << "frame " << frame << ", particle " << i;
+      EXPECT_EQ(got.lifetime, expected[i].lifetime) << "frame " << frame << ", particle " << i;
+    }
+  }
+  EXPECT_TRUE(someDiedBeforeOthers);
+  EXPECT_EQ(ps->ParticleCount(), 0);
 }
 
 TEST(ParticleSystemTest, LoopsEmitEachCycleAndTimeScaleFreezesThem) {

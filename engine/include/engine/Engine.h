@@ -333,6 +333,7 @@ class CurrentEngineScope {
 
  private:
   Engine* saved_;
+  Engine* engine_;
 };
 
 // Facade over the current engine's time.

@@ -229,8 +229,8 @@ void SendToHandlers(Node* node, Call&& call) {
     }
   if (!single) return;
   if (!several) {
-    Ref<Component> target = single;
-    if (Component* c = target.Get(); c && c->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::FastCast<T>(c)); });
+    // Nothing runs between finding it and calling it: no reference needs to watch it meanwhile.
+    if (single->IsActiveAndEnabled()) CallGuarded([&] { call(*detail::FastCast<T>(single)); });
     return;
   }
   constexpr std::size_t kInline = 8;

@@ -281,12 +281,11 @@ void EventSystem::Press(Node* hit) {
 
 void EventSystem::Release(Node* hit, bool click) {
   down_ = false;
-  Ref<Node> up = upNode_;
-  Ref<Node> pressClick = clickNode_;
+  // Taken out of the press (it is over before any handler runs), not copied and cleared.
+  Ref<Node> up = std::exchange(upNode_, Ref<Node>{});
+  Ref<Node> pressClick = std::exchange(clickNode_, Ref<Node>{});
   Ref<Node> over = hit;
   pressed_.Reset();
-  upNode_.Reset();
-  clickNode_.Reset();
   dragNode_.Reset();
   SendToHandlers<IPointerUpHandler>(up.Get(), [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
   if (!click) return;

@@ -617,24 +617,34 @@ void Engine::Resume(RoutineState& s) {
   s.running = true;
   s.handle.resume();
   s.running = false;
-  if (s.handle.done()) s.done = true;
+  if (s.handle.done()) {
+    s.done = true;
+    routinesEnded_ = true;
+  }
 }
 
 void Engine::Suspend(RoutineState* state, WaitKind kind, double resumeAt, std::function<bool()> until) {
   if (!state) return;
   state->kind = kind;
+  if (kind == WaitKind::EndOfFrame) endOfFrameWaits_ = true;
   state->resumeAt = resumeAt;
   state->suspendFrame = time_.frameCount;
   state->until = std::move(until);
 }
 
 void Engine::StopRoutine(const RoutineHandle& handle) {
-  if (auto s = handle.Lock()) s->done = true;
+  if (auto s = handle.Lock()) {
+    s->done = true;
+    routinesEnded_ = true;
+  }
 }
 
 void Engine::StopRoutinesOf(const Component* owner) {
   for (auto& r : routines_)
-    if (r->owner == owner) r->done = true;
+    if (r->owner == owner) {
+      r->done = true;
+      routinesEnded_ = true;
+    }
 }
 
 int Engine::RunningRoutineCount() const {
@@ -644,6 +654,12 @@ int Engine::RunningRoutineCount() const {
 }
 
 void Engine::RunRoutines(bool endOfFrame) {
+  if (endOfFrame) {
+    // Most frames nothing waits for their end and nothing ended since the routine step: the pass would neither
+    // resume nor free anything.
+    if (!endOfFrameWaits_ && !routinesEnded_) return;
+    endOfFrameWaits_ = false;  // raised again by any routine that waits for a later frame's end
+  }
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count; ++i) {
     // The list may grow while routines run (one starts another) but loses nothing before the pass ends, so the
@@ -678,13 +694,18 @@ void Engine::RunRoutines(bool endOfFrame) {
     }
     if (ready && !s->done) Resume(*s);
   }
-  // Free ended routines that are not on the stack.
+  // Free ended routines that are not on the stack (one that is stays ended for the next pass).
   auto dead = [](const std::shared_ptr<RoutineState>& s) { return s->done && !s->running; };
+  routinesEnded_ = false;
+  bool endedOnStack = false;
   for (auto& s : routines_)
     if (dead(s) && s->handle) {
       s->handle.destroy();
       s->handle = nullptr;
+    } else if (s->done && s->running) {
+      endedOnStack = true;
     }
+  if (endedOnStack) routinesEnded_ = true;
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(), dead), routines_.end());
 }
 

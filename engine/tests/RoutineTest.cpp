@@ -184,4 +184,65 @@ TEST(RoutineTest, UntilWaitsForItsCondition) {
   EXPECT_TRUE(passed);
 }
 
+// Logs when a routine's frame is freed (its locals go with it).
+struct FreedNote {
+  std::vector<std::string>* log;
+  ~FreedNote() { log->push_back("freed"); }
+};
+class Doomed : public engine::Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void OnDestroy() override { log->push_back("destroyed"); }
+};
+
+// The end-of-frame step resumes what waits for it in that same frame, and frees routines that ended or were
+// stopped after the routine step (a tween stops one) before the frame's deferred destructions; in frames with
+// neither it changes nothing.
+TEST(RoutineTest, EndOfFrameStepResumesItsWaitersAndFreesWhatEndedLateInTheFrame) {
+  testworld::TestWorld w;
+  auto* h = Node::Create("n")->AddComponent<Host>();
+  std::vector<std::string>& log = h->log;
+  auto waitsForEnd = [](Host* self, int times) -> engine::Routine {
+    for (int i = 0; i < times; ++i) {
+      co_await engine::EndOfFrame();
+      self->log.push_back("eof" + std::to_string(engine::Time::FrameCount()));
+    }
+  };
+  auto holds = [](std::vector<std::string>* out) -> engine::Routine {
+    FreedNote note{out};
+    co_await engine::Wait(100.0f);
+  };
+  w.Frames(2);
+  h->onUpdate = [&] {
+    h->onUpdate = nullptr;
+    h->StartRoutine(waitsForEnd(h, 2));
+  };
+  w.Step();  // frame 3
+  EXPECT_EQ(log, (std::vector<std::string>{"eof3"}));
+  w.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"eof3", "eof4"}));
+  w.Frames(3);
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(w.Engine().RunningRoutineCount(), 0);
+
+  log.clear();
+  engine::RoutineHandle held = h->StartRoutine(holds(&log));
+  auto* doomed = Node::Create("doomed")->AddComponent<Doomed>();
+  doomed->log = &log;
+  float v = 0;
+  engine::tween::ToFloat(
+      h, [&] { return v; },
+      [&](float x) {
+        v = x;
+        if (!held.IsRunning()) return;
+        h->StopRoutine(held);
+        engine::Destroy(doomed->GetNode());
+      },
+      1.0f, 10.0f);
+  w.Frames(3);
+  EXPECT_EQ(log, (std::vector<std::string>{"freed", "destroyed"}));
+}
+
 }  // namespace

@@ -37,7 +37,8 @@ namespace tween {
 class TweenManager;
 }
 
-// A piece of the engine that takes part in the frame (input, UI events, audio, drawing ...).
+// A piece of the engine that takes part in the frame (input, UI events, audio, drawing ...). A step is called only
+// for a system whose type (or a class between it and this one) declares that step's function.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;

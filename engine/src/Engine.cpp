@@ -262,8 +262,10 @@ void Engine::Tick(double realSeconds) {
   RunRoutines(true);
   // 8. destruction, scene loads
   FlushDestroys();
-  RunSceneLoads();
-  FlushDestroys();
+  if (!asyncOps_.empty() || !pendingScene_.empty()) {
+    RunSceneLoads();
+    FlushDestroys();
+  }
   // Pending preferences that have waited long enough reach storage here, outside any tap.
   prefs_->Advance(realSeconds);
 
@@ -582,7 +584,7 @@ void Engine::DestroyNow(Object* object) {
   }
 }
 
-void Engine::FlushDestroys() {
+void Engine::FlushQueuedDestroys() {
   // OnDestroy may destroy more; keep going until nothing is queued.
   while (!destroyQueue_.empty()) {
     Scratch<Ref<Object>> queueBuffer;

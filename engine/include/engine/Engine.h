@@ -249,7 +249,11 @@ class Engine {
   void CollectUpdaters();
   void RunRoutines(bool endOfFrame);
   void RunInvokes();
-  void FlushDestroys();
+  // Inline: in most frames nothing is queued.
+  void FlushDestroys() {
+    if (!destroyQueue_.empty()) FlushQueuedDestroys();
+  }
+  void FlushQueuedDestroys();
   void RunSceneLoads();
   void DoLoadScene(const std::string& name);
   // OnCreate for every component under the roots, then OnEnable, in tree order (a scene load or an instantiation).

@@ -277,11 +277,8 @@ void Engine::CollectLiveComponents(std::vector<Component*>& out) const {
   out.insert(out.end(), live.begin(), live.end());
 }
 
-const std::vector<Component*>& Engine::LiveComponents() const {
-  if (liveCacheVersion_ == treeVersion_) return liveCache_;
-  liveCacheVersion_ = treeVersion_;
-  std::vector<Component*>& out = liveCache_;
-  out.clear();
+template <class Keep>
+void Engine::CollectLive(std::vector<Component*>& out, Keep keep) const {
   // Iterative walk keeps deep trees off the call stack.
   Scratch<const Node*> stackBuffer;
   std::vector<const Node*>& stack = *stackBuffer;
@@ -292,11 +289,18 @@ const std::vector<Component*>& Engine::LiveComponents() const {
       stack.pop_back();
       if (!n->activeInHierarchy_) continue;
       for (auto& c : n->components_)
-        if (c->live_) out.push_back(c.get());
+        if (c->live_ && keep(c.get())) out.push_back(c.get());
       for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
     }
   }
-  return out;
+}
+
+const std::vector<Component*>& Engine::LiveComponents() const {
+  if (liveCacheVersion_ == treeVersion_) return liveCache_;
+  liveCacheVersion_ = treeVersion_;
+  liveCache_.clear();
+  CollectLive(liveCache_, [](const Component*) { return true; });
+  return liveCache_;
 }
 
 void Engine::CollectUpdaters() {
@@ -310,19 +314,7 @@ void Engine::CollectUpdaters() {
   }
   // The walk of LiveComponents(), keeping only what updates: in most frames that change the tree nothing else
   // asks for the whole list.
-  Scratch<const Node*> stackBuffer;
-  std::vector<const Node*>& stack = *stackBuffer;
-  for (auto& scene : scenes_) {
-    for (auto it = scene->roots_.rbegin(); it != scene->roots_.rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty()) {
-      const Node* n = stack.back();
-      stack.pop_back();
-      if (!n->activeInHierarchy_) continue;
-      for (auto& c : n->components_)
-        if (c->live_ && c->updates_) updaters_.push_back(c.get());
-      for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
-    }
-  }
+  CollectLive(updaters_, [](const Component* c) { return c->updates_; });
 }
 
 void Engine::RunStarts() {

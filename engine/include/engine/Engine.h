@@ -247,6 +247,9 @@ class Engine {
   void RunUpdates();
   // updaters_ afresh: the live components that may have per-frame work, in scene order.
   void CollectUpdaters();
+  // Appends, in scene order, the live components of active nodes that `keep` accepts.
+  template <class Keep>
+  void CollectLive(std::vector<Component*>& out, Keep keep) const;
   void RunRoutines(bool endOfFrame);
   void RunInvokes();
   // Inline: in most frames nothing is queued.

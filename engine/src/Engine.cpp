@@ -182,8 +182,8 @@ CurrentEngineScope::~CurrentEngineScope() {
 }
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system, unsigned steps) {
+  system->steps_ = steps;
   systemOrder_.push_back(system.get());
-  systemSteps_[system.get()] = steps;
   systems_.emplace(type, std::move(system));
   std::stable_sort(systemOrder_.begin(), systemOrder_.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
@@ -196,10 +196,9 @@ void Engine::RebuildStepLists() {
   routineSystems_.clear();
   drawSystems_.clear();
   for (EngineSystem* s : systemOrder_) {
-    const unsigned steps = systemSteps_[s];
-    if (steps & kInputStep) inputSystems_.push_back(s);
-    if (steps & kRoutinesStep) routineSystems_.push_back(s);
-    if (steps & kDrawStep) drawSystems_.push_back(s);
+    if (s->steps_ & kInputStep) inputSystems_.push_back(s);
+    if (s->steps_ & kRoutinesStep) routineSystems_.push_back(s);
+    if (s->steps_ & kDrawStep) drawSystems_.push_back(s);
   }
 }
 
@@ -209,7 +208,7 @@ void Engine::RunSystems(std::vector<EngineSystem*>& list) {
     // A step inside a step (a system that ticks the engine): the outer walk's list must stay as it is.
     Scratch<EngineSystem*> copy;
     for (EngineSystem* s : systemOrder_)
-      if (systemSteps_[s] & Bit) copy->push_back(s);
+      if (s->steps_ & Bit) copy->push_back(s);
     RaisedFor<int> depth(systemStepDepth_);
     for (EngineSystem* s : *copy) (s->*Step)();
     return;

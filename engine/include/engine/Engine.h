@@ -47,6 +47,10 @@ class EngineSystem {
   virtual void Draw() {}                     // step 6
   virtual void AppPause(bool /*paused*/) {}  // the pause notification, after the components heard it
   virtual int Order() const { return 0; }    // lower runs first within a step
+
+ private:
+  friend class Engine;
+  unsigned steps_ = 0;  // the steps its type declares (Engine::StepsOf), set when the engine adds it
 };
 
 struct EngineOptions {
@@ -298,7 +302,6 @@ class Engine {
 
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
-  std::unordered_map<const EngineSystem*, unsigned> systemSteps_;
   // Per step, the systems that take part in it, in systemOrder_'s order. A system added meanwhile only marks
   // them stale, so a list is never changed while a step walks it; the next step to start rebuilds them.
   std::vector<EngineSystem*> inputSystems_;

@@ -127,9 +127,11 @@ class EventSystem : public EngineSystem {
     return FindHandlersOn(node, version);
   }
   std::uint8_t FindHandlersOn(const Node* node, std::uint64_t version);
-  // FindHandler and SendToHandlers, skipping the nodes with no component of the kind.
+  // `node` or its nearest ancestor with a live handler T, or nullptr: where an event of T bubbles to. Nodes with
+  // no component of the kind are passed without asking their components.
   template <class T>
   Node* FindHandlerOn(Node* node);
+  // SendToHandlers, skipping a node with no component of the kind.
   template <class T, class Call>
   void Send(Node* node, Call&& call);
   struct HandlerSlot {
@@ -201,14 +203,6 @@ bool HasHandler(const Node* node) {
   for (auto& c : node->Components())
     if (c->IsActiveAndEnabled() && detail::FastCast<T>(c.get())) return true;
   return false;
-}
-
-// `node` or its nearest ancestor with a live handler T, or nullptr: where an event of T bubbles to.
-template <class T>
-Node* FindHandler(Node* node) {
-  for (Node* n = node; n; n = n->Parent())
-    if (HasHandler<T>(n)) return n;
-  return nullptr;
 }
 
 // Calls `call(handler)` for every live component on `node` implementing T, in component order. Components a

@@ -84,28 +84,25 @@ UiFrame ChildFrame(const UiFrame& parent, const Node* child, const Rect* r) {
   return detail::ChildFrameOf(parent, child, r);
 }
 
+namespace {
+// Where a frame walk starts: the outermost canvas above `node` (given in `canvas`), else the root of its tree.
+const Node* FrameTop(const Node* node, const Canvas*& canvas) {
+  canvas = CanvasOf(node);
+  const Node* top = canvas ? canvas->GetNode() : node;
+  if (!canvas)
+    while (top->Parent()) top = top->Parent();
+  return top;
+}
+}  // namespace
+
 UiFrame ResolveFrame(const Node* node) {
   if (!node) return CanvasFrame(nullptr);
   if (Engine* engine = Engine::CurrentOrNull())
     if (CanvasSystem* canvases = engine->FindSystem<CanvasSystem>()) return canvases->FrameOf(node);
-  const Canvas* canvas = CanvasOf(node);
-  const Node* top = canvas ? canvas->GetNode() : node;
-  if (!canvas)
-    while (top->Parent()) top = top->Parent();
+  // No canvas system to keep the way down: walk it without allocating, finding each next step by climbing.
+  const Canvas* canvas = nullptr;
+  const Node* top = FrameTop(node, canvas);
   UiFrame f = CanvasFrame(top);
-  // Walk down from the top without allocating: the steps sit in a stack buffer; a chain deeper than it finds each
-  // next step by climbing from `node`.
-  constexpr int kBuffer = 32;
-  const Node* chain[kBuffer];
-  int count = 0;
-  for (const Node* n = node; n != top && count < kBuffer; n = n->Parent()) chain[count++] = n;
-  if (count < kBuffer || chain[kBuffer - 1]->Parent() == top) {
-    while (count > 0) {
-      const Node* next = chain[--count];
-      f = detail::ChildFrameOf(f, next, engine::detail::FastGetComponent<Rect>(next));
-    }
-    return f;
-  }
   const Node* at = top;
   while (at != node) {
     const Node* next = node;
@@ -124,13 +121,11 @@ UiFrame CanvasSystem::FrameOf(const Node* node) {
   for (FramePath& p : framePaths_)
     if (p.node == node && p.version == version) path = &p;
   if (!path) {
-    // As ResolveFrame walks: the outermost canvas above (else the root) and its scaler, then each Rect below.
+    // As ResolveFrame walks: from the top and its canvas's scaler, then each Rect below.
     path = &framePaths_[nextFramePath_];
     nextFramePath_ = (nextFramePath_ + 1) % kFramePaths;
-    const Canvas* canvas = CanvasOf(node);
-    const Node* top = canvas ? canvas->GetNode() : node;
-    if (!canvas)
-      while (top->Parent()) top = top->Parent();
+    const Canvas* canvas = nullptr;
+    const Node* top = FrameTop(node, canvas);
     path->node = node;
     path->version = version;
     path->scaler = canvas ? engine::detail::FastGetComponent<CanvasScaler>(top) : nullptr;

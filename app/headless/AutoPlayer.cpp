@@ -114,7 +114,7 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
   if (visitStart_ >= 0 && !shopOpen && GameManager::Instance && GameManager::Instance->CanPlay() &&
       (visitSawShop_ || now - visitStart_ > kGiveUpSeconds + 1)) {
     // Back at the target: the visit is over. Its length without the buy clicks is what the next one will cost.
-    visitSeconds_ = std::max(0.0, now - visitStart_ - visitBuys_ * kBuyClickSeconds);
+    visitSeconds_ = std::max(0.0, now - visitStart_ - visitBuys_ * PressSeconds(View()));
     visitStart_ = -1;
     UpdateSavingGoal();
   }
@@ -137,6 +137,11 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
   // The open-game ad counts down before its exit button shows: nothing to press, and taps would not count.
   if (PopupNative* ad = PopupNative::Instance.Get(); ad && !(ad->buttonExit && ad->buttonExit->IsActiveAndEnabled()))
     return;
+  // Taps and clicks are presses of one finger at the tap rate: nothing is decided before its next turn.
+  if (!FingerTurn()) {
+    if (planned_) plannedSince_ = now;  // waiting for the finger is not failing to click
+    return;
+  }
   candidateBuy_.active = false;
   candidateReward_ = false;
   Button* button = ChooseClick(now);
@@ -159,6 +164,7 @@ void AutoPlayer::BeforeFrame(engine::Engine& engine, double now, double dt) {
     input.FingerDown(0, at);
     fingerDown_ = true;
     fingerAt_ = at;
+    tapCredit_ -= 1;
     ++clicks_;
     if (candidateReward_) {
       ++rewardRequests_;
@@ -207,11 +213,15 @@ void AutoPlayer::Finish() {
   if (!whyNot_.empty()) openProblem_ += " (its button: " + whyNot_ + ")";
 }
 
+bool AutoPlayer::FingerTurn() const {
+  // The credit is a sum of frame shares (1/12 of a press at 5 per second ...) that may land a hair below 1.
+  return tapCredit_ >= 1 - 1e-9;
+}
+
 void AutoPlayer::Tap(engine::InputSystem& input, double now) {
   // Before opening a screen at the end, no taps either: a tap that reaches a level opens a popup in the way.
   if (settings_.open != OpenScreen::None && now >= settings_.openAt - kPrepareSeconds) return;
-  // The credit is a sum of frame shares (1/12 of a tap at 5 per second ...) that may land a hair below 1.
-  if (tapCredit_ < 1 - 1e-9 || !GameManager::Instance || !GameManager::Instance->CanPlay()) return;
+  if (!FingerTurn() || !GameManager::Instance || !GameManager::Instance->CanPlay()) return;
   engine::Vector2 at;
   if (!TargetPoint(at)) return;
   input.FingerDown(0, at);

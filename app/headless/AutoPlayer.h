@@ -5,7 +5,8 @@
 // decide, as a player looking at the screen would (which screens are open, where the tutorial's hand points, which
 // buttons take the pointer, whether the score covers a price).
 //
-// What it does when the finger is free, first match wins:
+// The finger presses at the tap rate, taps and clicks alike: no person clicks a buy button faster than it taps.
+// What it does when the finger is free (the last press is lifted and its next turn has come), first match wins:
 //
 // | situation                                     | action                                                   |
 // |-----------------------------------------------|----------------------------------------------------------|
@@ -130,6 +131,8 @@ class AutoPlayer {
   void UpdateSavingGoal();
   double TapRate(double now);
 
+  // Whether the finger's next press is due: presses, taps and clicks together, come at the tap rate.
+  bool FingerTurn() const;
   void Tap(engine::InputSystem& input, double now);
   engine::ui::Button* ChooseClick(double now);
   engine::ui::Button* OpenStep(double now);
@@ -149,7 +152,7 @@ class AutoPlayer {
   bool fingerDown_ = false;
   bool released_ = false;  // the finger went up in this frame
   engine::Vector2 fingerAt_{};
-  double tapCredit_ = 0;
+  double tapCredit_ = 0;  // presses due, at most one: a turn the finger was busy for is not made up
   std::int64_t taps_ = 0;
   std::int64_t clicks_ = 0;
 

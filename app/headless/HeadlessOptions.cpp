@@ -50,8 +50,8 @@ void AddRunOptions(CLI::App& app, HeadlessOptions& o) {
 void AddPlayerOptions(CLI::App& app, HeadlessOptions& o) {
   const std::string group = "Player";
   cli::Value(app, "--taps-per-second", "N",
-             "how fast the player taps the target, 0 to 30 (default 5); LOW..HIGH draws each\n"
-             "second's rate from the range with the seed (4..8)",
+             "how fast the player presses, taps on the target and clicks on buttons alike, 0 to\n"
+             "30 (default 5); LOW..HIGH draws each second's rate from the range with the seed (4..8)",
              group, [&o](const std::string& v) {
                if (ParseTapRate(v, o.tapsPerSecond, o.tapsPerSecondMax)) return std::string();
                return "--taps-per-second wants a number from 0 to 30 (a tap takes two frames) or a range LOW..HIGH, "

@@ -14,7 +14,7 @@ double TapIncome(const PlayerView& v) {
 }
 
 // Score lost to the clicks of one purchase: the finger that clicks a buy button is not tapping the target.
-double ClickCost(const PlayerView& v) { return kBuyClickSeconds * TapIncome(v); }
+double ClickCost(const PlayerView& v) { return PressSeconds(v) * TapIncome(v); }
 
 double Payback(const Offer& o, const PlayerView& v) {
   const double gain = Gain(o, v);
@@ -128,7 +128,7 @@ double VisitThreshold(const std::vector<Offer>& offers, const PlayerView& v) {
   const double cost = static_cast<double>(std::max<std::int64_t>(1, o.cost));
   const double p = cost / Gain(o, v);
   const double visit = v.visitSeconds * tap / income;
-  const double k = kBuyClickSeconds * tap / cost;
+  const double k = PressSeconds(v) * tap / cost;
   const double spacing = (-visit + std::sqrt(visit * visit + 2 * (1 + k) * visit * p)) / (1 + k);
   return spacing * income;
 }

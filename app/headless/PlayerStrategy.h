@@ -39,8 +39,9 @@ struct PlayerView {
   double visitSeconds = 0;
 };
 
-// A buy click is a finger down and up: two frames in which the target is not tapped.
-inline constexpr double kBuyClickSeconds = 2.0 / 60;
+// A buy click takes the finger's turn: one press at the tap rate in which the target is not tapped (0 when the
+// player does not press at all).
+inline double PressSeconds(const PlayerView& view) { return view.tapsPerSecond > 0 ? 1 / view.tapsPerSecond : 0; }
 
 // Score per second the item adds at the view's tap rate and multiplier (0 when it adds nothing).
 double Gain(const Offer& offer, const PlayerView& view);

@@ -271,6 +271,18 @@ TEST(HeadlessRunTest, TapRatesDrawnFromARangeRepeatWithTheSeed) {
   EXPECT_GT(counts.size(), 1u);
 }
 
+// No person clicks faster than it taps: taps on the target and clicks on buttons share the one finger's rate.
+TEST(HeadlessRunTest, TapsAndClicksTakeTurnsAtTheTapRate) {
+  for (double rate : {3.0, 6.0}) {
+    HeadlessOptions o;
+    o.seconds = 120;
+    o.tapsPerSecond = rate;
+    const HeadlessReport r = Play(o);
+    EXPECT_GT(r.purchases.Count(), 20) << rate;  // it did shop, through its clicks
+    EXPECT_LE(r.taps + r.clicks, static_cast<std::int64_t>(rate * o.seconds) + 1) << rate;
+  }
+}
+
 // Two sessions: the game is closed and opened again in between; the save carries over, nothing is earned while
 // it is closed, and the new launch starts with an empty power bar.
 TEST(HeadlessRunTest, SessionsCloseTheGameInBetween) {

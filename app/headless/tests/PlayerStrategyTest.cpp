@@ -79,6 +79,15 @@ TEST(PlayerStrategyTest, TheClicksOfAPurchaseCountOnceTapsAreWorthALot) {
   PlayerView rich = poor;
   rich.scorePerClick = 1'000'000;
   EXPECT_EQ(ChooseOffer(BuyRule::BestValue, offers, rich), 1);
+
+  // A purchase's click takes the finger's turn, so it costs one tap's score. At 2 taps a second and 300 a tap,
+  // +1 per click for 100 pays back in (100 + 300) / 2 = 200 s and +15 per second for 1000 in 1300 / 15 = 87 s.
+  const std::vector<Offer> pair = {{100, 1, false}, {1000, 15, true}};
+  PlayerView v = View(5000, 2);
+  v.scorePerClick = 300;
+  EXPECT_EQ(ChooseOffer(BuyRule::BestValue, pair, v), 1);
+  v.scorePerClick = 1;  // a cheap tap: 101 / 2 = 50.5 s against 1001 / 15 = 66.7 s
+  EXPECT_EQ(ChooseOffer(BuyRule::BestValue, pair, v), 0);
 }
 
 TEST(PlayerStrategyTest, AVisitWaitsForEnoughToSpend) {

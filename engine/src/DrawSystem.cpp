@@ -50,8 +50,9 @@ void DrawSystem::UpdateView() {
 
 void DrawSystem::Build() {
   list_.Clear();
-  UpdateView();
+  // A frame nobody sees needs no view either (reading the camera's place is most of such a frame's draw step).
   if (!listEnabled_) return;
+  UpdateView();
 
   // A contributor may unregister itself (or another) while adding commands: walk a snapshot, and skip
   // any that left the list meanwhile.

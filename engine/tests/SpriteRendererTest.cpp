@@ -120,6 +120,20 @@ TEST(SpriteRendererTest, ViewFollowsTheMainCamera) {
   EXPECT_EQ(v.background, (Color{0, 0, 1, 1}));
   EXPECT_EQ(v.screenWidth, 800);
   EXPECT_EQ(v.screenHeight, 600);
+
+  // Frames that build no list leave the view as the last built frame saw it; the next built frame sees afresh.
+  Draw::System().SetListEnabled(false);
+  n->SetPosition({4, 5, -10});
+  Screen::SetSize(640, 480);
+  w.Step();
+  EXPECT_TRUE(Draw::Current().Commands().empty());
+  EXPECT_EQ(Draw::System().View().center, Vector2(1, 2));
+  EXPECT_EQ(Draw::System().View().screenWidth, 800);
+  Draw::System().SetListEnabled(true);
+  w.Step();
+  EXPECT_EQ(Draw::System().View().center, Vector2(4, 5));
+  EXPECT_EQ(Draw::System().View().screenWidth, 640);
+  EXPECT_EQ(Draw::System().View().screenHeight, 480);
 }
 
 // Adds one rectangle named after itself; may unregister or free another contributor meanwhile.

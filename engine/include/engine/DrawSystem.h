@@ -61,7 +61,8 @@ class DrawSystem : public EngineSystem {
   // Clears and refills the list now (the draw step calls it once per frame).
   void Build();
   // A run that shows no frames (headless) can switch the list off for the frames nobody sees: the list is
-  // then left empty and nothing adds commands. Animators and layout still run; only output is skipped.
+  // then left empty, nothing adds commands and View() keeps what the last built frame saw. Animators and layout
+  // still run; only output is skipped.
   void SetListEnabled(bool enabled) { listEnabled_ = enabled; }
   bool ListEnabled() const { return listEnabled_; }
   DrawList& List() { return list_; }

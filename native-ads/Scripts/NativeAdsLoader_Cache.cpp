@@ -20,11 +20,6 @@ void NativeAdsLoader_Cache::Init(int unit, OrvaneNativeAdsManager* manager) {
       emptyPeriod, emptyPeriod, [this] { OnCheckAdsEmptyAndRequestAds(); }, true);
 }
 
-void NativeAdsLoader_Cache::Update() {
-  slowUpdate_CheckAdsOutOfDate.Update();
-  slowUpdate_CheckEmptyAndRequestAdsAddToCache.Update();
-}
-
 void NativeAdsLoader_Cache::OnCheckAdsEmptyAndRequestAds() {
   if (lstNativeAdInfo.empty()) RequestAdsAddToCache();
   slowUpdate_CheckEmptyAndRequestAdsAddToCache.ResetTime();

@@ -38,8 +38,11 @@ class NativeAdsLoader_Cache {
   NativeAdsInfoPtr GetNativeAdsByUnit();
   void AddNativeAdsToCache(std::shared_ptr<sdk::NativeAd> nativeAd);
   void AddNativeAdsToCache(NativeAdsInfoPtr nativeAdsInfo);
-  // Per frame: the expiry timer, then the empty-check timer.
-  void Update();
+  // Per frame, with the frame's scaled and real durations: the expiry timer, then the empty-check timer.
+  void Update(float deltaTime, float unscaledDeltaTime) {
+    slowUpdate_CheckAdsOutOfDate.Update(deltaTime, unscaledDeltaTime);
+    slowUpdate_CheckEmptyAndRequestAdsAddToCache.Update(deltaTime, unscaledDeltaTime);
+  }
 
  private:
   void RequestNativeAd(const std::string& unitId);

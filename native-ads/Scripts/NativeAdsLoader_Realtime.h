@@ -34,7 +34,9 @@ class NativeAdsLoader_Realtime {
   // Replaces the callback even while a request is in flight: that request then answers the new one.
   void RequestNativeAd(const std::string& unitId, CallbackType callback, bool useTimeOut);
   // Per frame: the time-out timer (game time).
-  void Update() { slowUpdate_RequestTimeOut.Update(); }
+  void Update(float deltaTime, float unscaledDeltaTime) {
+    slowUpdate_RequestTimeOut.Update(deltaTime, unscaledDeltaTime);
+  }
 
  private:
   void HandleNativeAdLoaded(std::shared_ptr<sdk::NativeAd> nativeAd);

@@ -17,13 +17,23 @@ class NativeAdsSlowUpdate {
   std::function<void()> onComplete;
   bool unscaledTime = false;
 
-  // Counts the frame's duration down (real time when unscaledTime); on running out goes idle and calls onComplete.
-  void Update();
+  // Counts the frame's duration down (the real one when unscaledTime); on running out goes idle and calls
+  // onComplete. Inline, with the durations handed in: every loader's timers are advanced every frame, and almost
+  // always they only count.
+  void Update(float deltaTime, float unscaledDeltaTime) {
+    if (curTime < 0) return;
+    curTime -= unscaledTime ? unscaledDeltaTime : deltaTime;
+    isBusy = true;
+    if (curTime < 0) RunOut();
+  }
   void ResetTime() { curTime = maxTime; }
   void Cancel() {
     curTime = -1;
     isBusy = false;
   }
+
+ private:
+  void RunOut();
 };
 
 }  // namespace Orvane::Google::NativeAds

@@ -36,8 +36,10 @@ void OrvaneNativeAdsManager::OnUpdate() {
 }
 
 void OrvaneNativeAdsManager::UpdateTimers() {
-  for (auto& loader : lstNativeAdsLoader_Cache) loader->Update();
-  for (auto& loader : lstNativeAdsLoader_RealTime) loader->Update();
+  // The frame's durations are handed to every timer rather than looked up by each.
+  const engine::TimeState& time = engine::Engine::Current().Time();
+  for (auto& loader : lstNativeAdsLoader_Cache) loader->Update(time.deltaTime, time.unscaledDeltaTime);
+  for (auto& loader : lstNativeAdsLoader_RealTime) loader->Update(time.deltaTime, time.unscaledDeltaTime);
 }
 
 void OrvaneNativeAdsManager::RequestNativeAdsByUnit(int id, OnCompleteType OnComplete) {

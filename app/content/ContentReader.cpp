@@ -1,5 +1,6 @@
 #include "app/content/ContentReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -81,14 +82,24 @@ std::optional<engine::Json> ReadContentFile(const std::string& fullPath, Content
     context.Fail("", "file cannot be read");
     return std::nullopt;
   }
-  // The file may grow after the size was taken: read at most one byte past the limit.
-  std::string text(kMaxContentBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) {
-    context.Fail("", "file cannot be read");
-    return std::nullopt;
+  // The file may grow after the size was taken: read at most one byte past the limit. The buffer starts at the size
+  // taken and one byte more (cleared before the read, so not at the limit's size) and grows only if the file did.
+  constexpr std::size_t kReadLimit = kMaxContentBytes + 1;
+  std::size_t want = ec ? std::size_t{64 * 1024} : static_cast<std::size_t>(size) + 1;
+  std::string text;
+  for (;;) {
+    const std::size_t had = text.size();
+    const std::size_t room = std::min(std::max(want, had * 2), kReadLimit);
+    text.resize(room);
+    in.read(text.data() + had, static_cast<std::streamsize>(room - had));
+    if (in.bad()) {
+      context.Fail("", "file cannot be read");
+      return std::nullopt;
+    }
+    text.resize(had + static_cast<std::size_t>(in.gcount()));
+    if (text.size() < room || room == kReadLimit) break;
+    want = room + 1;
   }
-  text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMaxContentBytes) {
     context.Fail("", "file is more than the " + std::to_string(kMaxContentBytes) + " bytes a content file may hold");
     return std::nullopt;

@@ -65,9 +65,18 @@ std::optional<std::string> Attribute(const std::string& tag, const std::string& 
 std::optional<Vector2> SvgSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string head(64 * 1024, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
+  // The root tag lies in the first 64 KiB or counts as missing. Read a piece at a time, up to the end of that
+  // tag: the files are a few KiB, and a cleared 64 KiB buffer for each would cost more than the reading.
+  constexpr std::size_t kHeadLimit = 64 * 1024;
+  std::string head;
+  char piece[4096];
+  while (head.size() < kHeadLimit) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, kHeadLimit - head.size())));
+    if (in.gcount() <= 0) break;
+    head.append(piece, static_cast<std::size_t>(in.gcount()));
+    const std::size_t at = head.find("<svg");
+    if (at != std::string::npos && head.find('>', at) != std::string::npos) break;
+  }
   std::size_t open = head.find("<svg");
   if (open == std::string::npos) return std::nullopt;
   std::size_t close = head.find('>', open);

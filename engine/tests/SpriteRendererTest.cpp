@@ -211,13 +211,23 @@ TEST(SpriteRendererTest, LoadReadsTheSvgSizeAndWarnsOnceForAnUnreadableFile) {
   assets.Write("sprites/boxed.svg", "<svg viewBox=\"0 0 300 150\" xmlns=\"http://www.w3.org/2000/svg\"><rect/></svg>");
   assets.Write("sprites/halfbox.svg", "<svg\n  width=\"90\"\n  viewBox=\"0, 0, 300, 150\"></svg>");
   assets.Write("sprites/relative.svg", "<svg width=\"100%\" height=\"100%\"></svg>");
+  // The root tag is looked for in the first 64 KiB only, however the file is read: a tag across a 4 KiB step is
+  // found, one that starts or ends past 64 KiB is not.
+  const std::string root = "<svg width=\"40\" height=\"20\">";
+  assets.Write("sprites/across.svg", std::string(4094, ' ') + root);
+  assets.Write("sprites/longtag.svg",
+               std::string(4000, ' ') + "<svg width=\"40\"" + std::string(300, ' ') + " height=\"20\">");
+  assets.Write("sprites/late.svg", std::string(64 * 1024 - 2, ' ') + root);
+  assets.Write("sprites/unclosed.svg",
+               std::string(64 * 1024 - 40, ' ') + "<svg width=\"40\" height=\"20\"" + std::string(100, ' ') + ">");
   struct Case {
     const char* path;
     Vector2 size;  // world units at 100 pixels per unit
   };
   const Case cases[] = {
       {"sprites/sized.svg", {2.56f, 1.28f}}, {"sprites/boxed.svg", {3, 1.5f}}, {"sprites/halfbox.svg", {0.9f, 0.45f}},
-      {"sprites/relative.svg", {0, 0}},      {"sprites/missing.svg", {0, 0}},
+      {"sprites/relative.svg", {0, 0}},      {"sprites/missing.svg", {0, 0}},  {"sprites/across.svg", {0.4f, 0.2f}},
+      {"sprites/longtag.svg", {0.4f, 0.2f}}, {"sprites/late.svg", {0, 0}},     {"sprites/unclosed.svg", {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

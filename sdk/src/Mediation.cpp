@@ -239,8 +239,10 @@ bool MediationClient::MRecContains(const MRec& mrec, engine::Vector2 p) const {
 }
 
 void MediationClient::Input() {
-  if (mrecs_.empty() || FullScreenOverlay::Current().IsBusy()) return;
+  if (mrecs_.empty()) return;
+  // A frame without a touch (most frames) has nothing to test, so the overlay is not even looked up.
   auto& input = engine::Input::System();
+  if (input.Touches().empty() || FullScreenOverlay::Current().IsBusy()) return;
   for (auto& [unit, mrec] : mrecs_) {
     if (!mrec.shown) continue;
     for (const auto& t : input.Touches()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "services/tests/AdsTestWorld.h"
 
 namespace {
@@ -208,6 +209,62 @@ TEST(MaxAdsManager, TheMrecIsShownMovedAndHiddenAndPaysItsImpressions) {
   w.max->HideMRec();
   w.Advance(60);
   EXPECT_EQ(sdk::AnalyticsClient::Current().Events().size(), 2u);
+}
+
+// Counts the fingers that came down and reached the game's own frame.
+struct TouchCounter : engine::Component {
+  int* began = nullptr;
+  void OnUpdate() override {
+    for (const auto& t : engine::Input::Touches())
+      if (t.phase == engine::TouchPhase::Began) ++*began;
+  }
+};
+
+TEST(MaxAdsManager, ATapOnTheShownMrecClicksItAndStopsThere) {
+  struct Case {
+    const char* what;
+    bool shown;
+    bool inside;
+    bool fullScreenAdUp;
+    int clicks;
+    int reachedGame;  // -1: not checked (the full-screen ad takes every finger itself)
+  };
+  const Case cases[] = {
+      {"inside the shown MREC", true, true, false, 1, 0},
+      {"beside the shown MREC", true, false, false, 0, 1},
+      {"where a hidden MREC was", false, true, false, 0, 1},
+      {"while a full-screen ad is up", true, true, true, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdsWorld w;
+    int clicks = 0, began = 0;
+    w.mediation.OnMRecAdClickedEvent.Add(nullptr, [&](const std::string&, const sdk::MediationAdInfo&) { ++clicks; });
+    engine::Node::Create("game")->AddComponent<TouchCounter>()->began = &began;
+    w.ads->ShowMrec();
+    w.max->UpdateRectPosition({20, 100});
+    w.Step();
+    if (!c.shown) {
+      w.max->HideMRec();
+      w.Step();
+    }
+    if (c.fullScreenAdUp) {
+      ASSERT_TRUE(w.overlay.Show({}));
+      w.Step();
+    }
+    const float d = w.mediation.GetScreenDensity();
+    const float h = static_cast<float>(engine::Screen::Height());
+    const engine::Vector2 inside{(20 + 150) * d, h - (100 + 125) * d};
+    const engine::Vector2 at = c.inside ? inside : engine::Vector2{inside.x, h - (100 + 260) * d};
+    engine::Input::System().FingerDown(0, at);
+    w.Step();
+    engine::Input::System().FingerUp(0, at);
+    w.Step(2);
+    EXPECT_EQ(clicks, c.clicks);
+    if (c.reachedGame >= 0) {
+      EXPECT_EQ(began, c.reachedGame);
+    }
+  }
 }
 
 }  // namespace

@@ -44,7 +44,10 @@ void ShopItemView::Setup(const ShopItemData& itemData, std::function<void(const 
   Refresh();
 }
 
-bool ShopItemView::Affordable() const { return GameManager::Instance && GameManager::Instance->score >= data.cost; }
+bool ShopItemView::Affordable() const {
+  const GameManager* game = GameManager::Instance.Get();
+  return game && game->score >= data.cost;
+}
 
 void ShopItemView::Refresh() {
   // Every card is refreshed after every purchase: the texts are formatted only when their number changed.
@@ -66,7 +69,8 @@ void ShopItemView::Refresh() {
 }
 
 void ShopItemView::OnUpdate() {
-  if (btnBuy) btnBuy->SetInteractable(Affordable());
+  // Every live card, every frame: each reference is resolved once.
+  if (engine::ui::Button* buy = btnBuy.Get()) buy->SetInteractable(Affordable());
 }
 
 void ShopItemView::OnBuyClicked() {

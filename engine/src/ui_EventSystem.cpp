@@ -18,11 +18,11 @@
 namespace engine::ui {
 namespace {
 
-// Which of the hit test's component types a component is, remembered per dynamic type as FastCast does: one
-// probe per component instead of one per type asked about.
-enum HitKind : std::uint8_t { kRect = 1, kImage = 2, kLabel = 4, kGroup = 8, kKnown = 16 };
-
-std::uint8_t HitKindOf(Component* c) {
+// An answer about a component that depends on its dynamic type only, remembered per type as FastCast does: one
+// typeid and a table probe per component instead of a cast per type asked about. `Tag` gives each question its own
+// table.
+template <class Tag, class Ask>
+std::uint8_t KindOf(Component* c, Ask ask) {
   struct Entry {
     const std::type_info* type;
     std::uint8_t kind;
@@ -30,21 +30,28 @@ std::uint8_t HitKindOf(Component* c) {
   constexpr std::size_t kSlots = 128;
   thread_local Entry table[kSlots];
   const std::type_info* type = &typeid(*c);
-  auto ask = [c] {
-    return static_cast<std::uint8_t>(kKnown | (dynamic_cast<Rect*>(c) ? kRect : 0) |
-                                     (dynamic_cast<Image*>(c) ? kImage : 0) | (dynamic_cast<Label*>(c) ? kLabel : 0) |
-                                     (dynamic_cast<CanvasGroup*>(c) ? kGroup : 0));
-  };
   std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
   for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
     Entry& e = table[i];
     if (e.type == type) return e.kind;
     if (!e.type) {
-      e = {type, ask()};
+      e = {type, ask(c)};
       return e.kind;
     }
   }
-  return ask();  // more component types than slots: ask every time
+  return ask(c);  // more component types than slots: ask every time
+}
+
+// Which of the hit test's component types a component is.
+enum HitKind : std::uint8_t { kRect = 1, kImage = 2, kLabel = 4, kGroup = 8 };
+struct HitKindTag;
+
+std::uint8_t HitKindOf(Component* c) {
+  return KindOf<HitKindTag>(c, [](Component* comp) {
+    return static_cast<std::uint8_t>(
+        (dynamic_cast<Rect*>(comp) ? kRect : 0) | (dynamic_cast<Image*>(comp) ? kImage : 0) |
+        (dynamic_cast<Label*>(comp) ? kLabel : 0) | (dynamic_cast<CanvasGroup*>(comp) ? kGroup : 0));
+  });
 }
 
 bool Contains(const std::vector<Ref<Node>>& list, const Node* n) {
@@ -163,37 +170,70 @@ bool EventSystem::PassesThrough(const HitEntry& e) const {
 }
 
 // The topmost input-taking node of an entry's subtree (one the pointer does not pass through): children above
-// their parent, later siblings first. `f` is the node's frame; only its rectangle and unit are read.
-Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& f, Vector2 p) const {
+// their parent, later siblings first. `top` is the entry's frame; only rectangles and units are read. The walk
+// keeps the entries it is inside on a stack with their frames (the innermost in `cur`); an entry itself is tried
+// once its subtree is passed.
+Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& top, Vector2 p) {
   const HitEntry* entries = hitEntries_.data();
-  const HitEntry& e = entries[at];
-  for (std::uint32_t c = at + 1; c < e.end;) {
+  std::vector<OpenEntry>& open = hitOpen_;
+  open.clear();
+  OpenEntry cur{at, entries[at].end, top.rect, top.unit};
+  std::uint32_t c = at + 1;
+  for (;;) {
+    if (c >= cur.end) {
+      const HitEntry& e = entries[cur.at];
+      if (TakesInput(e) && cur.rect.Contains(p)) return e.node;
+      if (open.empty()) return nullptr;
+      cur = open.back();
+      open.pop_back();
+      continue;
+    }
     const HitEntry& child = entries[c];
     const std::uint32_t next = child.end;
-    if (next == c + 1) {
-      // A leaf: nothing to find there when the pointer passes through it or its input is switched off, and its
-      // frame is not worth working out then. Otherwise only its rectangle matters.
-      const bool takes = child.plain ? *child.target : !PassesThrough(child) && TakesInput(child);
-      if (takes && detail::ChildFrameOf(f, child.node, child.rect).rect.Contains(p)) return child.node;
-    } else if (child.plain || !PassesThrough(child)) {
-      const UiFrame cf = detail::ChildFrameOf(f, child.node, child.rect);
-      if (Node* hit = HitIn(c, UiFrame{cf.rect, cf.unit, 0.0f}, p)) return hit;
+    // Nothing below the child takes input (a button's caption, say): only its own rectangle can matter, as for a
+    // leaf. Looked at for the first few entries below it only, so a walk stays one pass over the list.
+    bool quietBelow = next == c + 1;
+    if (!quietBelow && next - c <= kQuietLook) {
+      quietBelow = true;
+      for (std::uint32_t k = c + 1; quietBelow && k < next; ++k)
+        quietBelow = entries[k].plain ? !*entries[k].target : !TakesInput(entries[k]);
     }
-    c = next;
+    if (quietBelow) {
+      // Nothing to find when the pointer passes through it or its input is switched off, and its frame is not
+      // worth working out then.
+      const bool takes = child.plain ? *child.target : !PassesThrough(child) && TakesInput(child);
+      if (takes && detail::ChildRectContains(cur.rect, cur.unit, child.node, child.rect, p)) return child.node;
+      c = next;
+    } else if (child.plain || !PassesThrough(child)) {
+      const UiFrame cf = detail::ChildFrameOf(UiFrame{cur.rect, cur.unit, 0.0f}, child.node, child.rect);
+      open.push_back(cur);
+      cur = {c, next, cf.rect, cf.unit};
+      ++c;
+    } else {
+      c = next;
+    }
   }
-  return TakesInput(e) && f.rect.Contains(p) ? e.node : nullptr;
+}
+
+namespace {
+struct HandlerKindTag;
+}  // namespace
+
+std::uint8_t EventSystem::HandlerKindOf(Component* c) {
+  return KindOf<HandlerKindTag>(c, [](Component* comp) {
+    return static_cast<std::uint8_t>(
+        (dynamic_cast<IPointerDownHandler*>(comp) ? kDownHandler : 0) |
+        (dynamic_cast<IPointerUpHandler*>(comp) ? kUpHandler : 0) |
+        (dynamic_cast<IPointerClickHandler*>(comp) ? kClickHandler : 0) |
+        (dynamic_cast<IPointerEnterHandler*>(comp) ? kEnterHandler : 0) |
+        (dynamic_cast<IPointerExitHandler*>(comp) ? kExitHandler : 0) |
+        (dynamic_cast<IDragHandler*>(comp) ? kDragHandler : 0));
+  });
 }
 
 std::uint8_t EventSystem::FindHandlersOn(const Node* node, std::uint64_t version) {
   std::uint8_t bits = 0;
-  for (auto& c : node->Components()) {
-    auto [down, up, click, enter, exit, drag] =
-        engine::detail::FastCasts<IPointerDownHandler, IPointerUpHandler, IPointerClickHandler, IPointerEnterHandler,
-                                  IPointerExitHandler, IDragHandler>(c.get());
-    bits |= static_cast<std::uint8_t>((down ? kDownHandler : 0) | (up ? kUpHandler : 0) |
-                                      (click ? kClickHandler : 0) | (enter ? kEnterHandler : 0) |
-                                      (exit ? kExitHandler : 0) | (drag ? kDragHandler : 0));
-  }
+  for (auto& c : node->Components()) bits |= HandlerKindOf(c.get());
   handlerSlots_[(reinterpret_cast<std::uintptr_t>(node) >> 4) % kHandlerSlots] = {node, version, bits};
   return bits;
 }
@@ -298,18 +338,20 @@ void EventSystem::Release(Node* hit, bool click) {
 void EventSystem::UpdateHover(Node* hit) {
   if (hit && !hovered_.empty() && hovered_.front().Get() == hit) return;
   if (!hit && hovered_.empty()) return;
+  // The new chain by plain pointer, to tell which old nodes it still holds (nodes are freed only at a frame's end).
   chain_.clear();
-  for (Node* n = hit; n; n = n->Parent()) chain_.emplace_back(n);
+  for (Node* n = hit; n; n = n->Parent()) chain_.push_back(n);
   // Swap first: a handler that moves the pointer's state sees the new chain.
   std::vector<Ref<Node>> old;
   old.swap(hovered_);
   hovered_.swap(hoverSpare_);
   hovered_.assign(chain_.begin(), chain_.end());
   for (auto& ref : old)
-    if (Node* n = ref.Get(); n && !Contains(chain_, n))
+    if (Node* n = ref.Get(); n && std::find(chain_.begin(), chain_.end(), n) == chain_.end())
       Send<IPointerExitHandler>(n, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
-  for (auto& ref : chain_)
-    if (Node* n = ref.Get(); n && !Contains(old, n))
+  // By index over the kept chain: its references tell whether a node is still there.
+  for (std::size_t k = 0; k < hovered_.size(); ++k)
+    if (Node* n = hovered_[k].Get(); n && !Contains(old, n))
       Send<IPointerEnterHandler>(n, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
   old.clear();
   hoverSpare_.swap(old);

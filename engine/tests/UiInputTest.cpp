@@ -340,6 +340,98 @@ TEST_F(UiInput, AHitTestSeesEveryChangeSinceTheLastOne) {
   }
 }
 
+TEST_F(UiInput, AHitTestFindsTheTopmostTakerWhateverLiesBelowIt) {
+  // A 200×100 button "B" at the centre over a full-screen "Under", in each case with another subtree below it.
+  struct Case {
+    const char* what;
+    std::function<void(Node* button)> build;
+    Vector2 at;  // from the centre
+    std::string hit;
+  };
+  auto quietCaption = [this](Node* parent, const std::string& name, Vector2 offset, Vector2 size) {
+    Node* n = Box(parent, name, offset, size);
+    n->GetComponent<ui::Image>()->raycastTarget = false;
+    return n;
+  };
+  const Case cases[] = {
+      {"a caption that takes no input, inside the button", [&](Node* b) { quietCaption(b, "Caption", {}, {50, 20}); },
+       {0, 0}, "B"},
+      {"the same, beside the button", [&](Node* b) { quietCaption(b, "Caption", {}, {50, 20}); }, {0, 80}, "Under"},
+      {"a quiet caption that sticks out of its button: only the button's own rectangle counts",
+       [&](Node* b) { quietCaption(b, "Caption", {0, 100}, {50, 50}); }, {0, 100}, "Under"},
+      {"a caption that takes input sticks out of its button",
+       [&](Node* b) { Box(b, "Caption", {0, 100}, {50, 50}); }, {0, 100}, "Caption"},
+      {"a deep quiet chain below the button",
+       [&](Node* b) {
+         Node* at = b;
+         for (int i = 0; i < 7; ++i) at = quietCaption(at, "Deep" + std::to_string(i), {}, {10, 10});
+       },
+       {0, 0}, "B"},
+      {"a deep chain that ends in a taker sticking out",
+       [&](Node* b) {
+         Node* at = b;
+         for (int i = 0; i < 6; ++i) at = quietCaption(at, "Deep" + std::to_string(i), {}, {10, 10});
+         Box(at, "Tip", {0, 200}, {10, 10});
+       },
+       {0, 200}, "Tip"},
+      {"the button lets the pointer through, its caption is quiet",
+       [&](Node* b) {
+         b->AddComponent<ui::CanvasGroup>()->SetBlocksRaycasts(false);
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {0, 0}, "Under"},
+      {"the button's image takes no input, its caption is quiet",
+       [&](Node* b) {
+         b->GetComponent<ui::Image>()->raycastTarget = false;
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {0, 0}, "Under"},
+      {"the button has a second image that takes input, its caption is quiet",
+       [&](Node* b) {
+         b->GetComponent<ui::Image>()->raycastTarget = false;
+         b->AddComponent<ui::Label>("B");
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {0, 0}, "B"},
+      {"the button is mirrored on both axes about its pivot (bottom-left)",
+       [&](Node* b) {
+         b->GetComponent<ui::Rect>()->pivot = {0, 0};
+         b->SetLocalScale({-1, -1, 1});
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {-60, -30}, "B"},
+      {"the mirrored button is not where it was before the mirror",
+       [&](Node* b) {
+         b->GetComponent<ui::Rect>()->pivot = {0, 0};
+         b->SetLocalScale({-1, -1, 1});
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {60, 30}, "Under"},
+      {"the button is squashed flat", [&](Node* b) {
+         b->SetLocalScale({1, 0, 1});
+         quietCaption(b, "Caption", {}, {50, 20});
+       },
+       {0, 0}, "Under"},
+      {"a plain node without a Rect fills the button and holds a quiet caption",
+       [&](Node* b) {
+         Node* fill = Node::Create("Fill", b);
+         fill->AddComponent<ui::Image>();
+         quietCaption(fill, "Caption", {}, {50, 20});
+       },
+       {90, 40}, "Fill"},
+  };
+  for (const Case& c : cases) {
+    Node* root = Node::Create("Case", canvas);
+    Box(root, "Under", {}, {1080, 1920});
+    Node* b = Box(root, "B", {}, {200, 100});
+    c.build(b);
+    w.Step();
+    EXPECT_EQ(HitName(At(c.at)), c.hit) << c.what;
+    engine::Destroy(root);
+    w.Step();
+  }
+}
+
 TEST_F(UiInput, AClickOnACaptionReachesItsButton) {
   ui::Button* b = MakeButton(canvas, "Shop", {});
   Node* caption = Node::Create("Caption", b->GetNode());

@@ -127,6 +127,8 @@ class EventSystem : public EngineSystem {
     return FindHandlersOn(node, version);
   }
   std::uint8_t FindHandlersOn(const Node* node, std::uint64_t version);
+  // The bits a component's dynamic type implements (the same for every component of that type).
+  static std::uint8_t HandlerKindOf(Component* c);
   // `node` or its nearest ancestor with a live handler T, or nullptr: where an event of T bubbles to. Nodes with
   // no component of the kind are passed without asking their components.
   template <class T>
@@ -166,7 +168,7 @@ class EventSystem : public EngineSystem {
   };
   const HitTree& HitTreeOf(Node* canvasNode);
   std::uint32_t AddHitEntries(Node* node);
-  Node* HitIn(std::uint32_t at, const UiFrame& frame, Vector2 p) const;
+  Node* HitIn(std::uint32_t at, const UiFrame& top, Vector2 p);
   bool TakesInput(const HitEntry& e) const;
   bool PassesThrough(const HitEntry& e) const;
 
@@ -174,6 +176,14 @@ class EventSystem : public EngineSystem {
   std::vector<const bool*> hitTargets_;
   std::vector<const CanvasGroup*> hitGroups_;
   std::vector<HitTree> hitTrees_;
+  struct OpenEntry {  // an entry HitIn is inside, with its frame
+    std::uint32_t at;
+    std::uint32_t end;
+    PixelRect rect;
+    Vector2 unit;
+  };
+  std::vector<OpenEntry> hitOpen_;  // HitIn's stack, capacity kept between asks
+  static constexpr std::uint32_t kQuietLook = 4;
   Node* listing_ = nullptr;                                 // the canvas node being listed
   std::uint64_t hitVersion_ = 0;                            // the nodes version they were listed at
 
@@ -185,7 +195,7 @@ class EventSystem : public EngineSystem {
   Ref<Node> dragNode_;
   std::vector<Ref<Node>> hovered_;  // the element under the finger first, then its ancestors
   std::vector<Ref<Node>> hoverSpare_;  // room for the next hovered_, kept between calls
-  std::vector<Ref<Node>> chain_;    // scratch
+  std::vector<Node*> chain_;        // scratch
   // The answer of RaycastBeforePress, for the next frame's press.
   struct Foreseen {
     bool valid = false;

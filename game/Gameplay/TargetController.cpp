@@ -40,11 +40,14 @@ bool TargetController::UsesClickSprites() const {
 }
 
 void TargetController::SetClickState(std::int32_t index) {
-  if (!currentLevelData || !spriteRenderer) return;
+  engine::SpriteRenderer* renderer = spriteRenderer.Get();
+  if (!currentLevelData || !renderer) return;
   if (UsesClickSprites()) {
     const auto last = static_cast<std::int32_t>(currentLevelData->clickSprites.size()) - 1;
     clickStateIndex = std::clamp(index, 0, last);
-    spriteRenderer->SetSprite(currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)]);
+    // Assigned in place rather than through SetSprite's copy: the slider sets the frame every frame while it
+    // drains, nearly always the one already shown, and assigning a sprite to itself shares nothing anew.
+    renderer->sprite = currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)];
   } else {
     RefreshArt();
   }

@@ -304,7 +304,7 @@ const std::vector<Component*>& Engine::LiveComponents() const {
 
 void Engine::CollectUpdaters() {
   updaters_.clear();
-  updatersVersion_ = treeVersion_;
+  updatersVersion_ = updateListVersion_;
   updatersStale_ = false;
   if (liveCacheVersion_ == treeVersion_) {
     for (Component* c : liveCache_)
@@ -338,24 +338,67 @@ void Engine::RunUpdates() {
     for (Component* c : LiveComponents())
       if (c->updates_) list->push_back(c);
     for (Component* c : *list)
-      if (c->updates_ && c->live_ && c->started_) CallGuarded([c] { c->OnUpdate(); });
+      if (c->updates_ && c->live_ && c->started_) {
+        CallGuarded([c] { c->OnUpdate(); });
+        if (!c->updates_) updatersStale_ = true;  // the outer pass takes it out of its list
+      }
     return;
   }
   // Most live components have no per-frame work; those are left out of the pass once they have shown it.
-  if (updatersVersion_ != treeVersion_) {
+  if (updatersVersion_ != updateListVersion_) {
     CollectUpdaters();
   } else if (updatersStale_) {
-    // The same live components as when the list was made; only some have shown they do nothing per frame.
-    std::erase_if(updaters_, [](const Component* c) { return !c->updates_; });
+    // The same updaters in the same order as when the list was made, less those that stopped being live.
+    std::erase_if(updaters_, [](const Component* c) { return !c; });
     updatersStale_ = false;
   }
   // The pass walks updaters_ itself: only the start of a pass rebuilds it, so what the updates change (the tree,
   // live flags) shows in the next frame's list, as with a snapshot.
   RaisedFor<int> running(updatesRunning_);
   for (Component* c : updaters_)
-    if (c->updates_ && c->live_ && c->started_) {
+    if (c && c->updates_ && c->live_ && c->started_) {
       CallGuarded([c] { c->OnUpdate(); });
       if (!c->updates_) updatersStale_ = true;
+    }
+  // Those that have shown they do nothing per frame leave now, while every component in the list still lives:
+  // between passes the list holds only components with per-frame work, and one of those that stops being live
+  // (as it must before it is freed) clears its own place.
+  if (updatersStale_) {
+    std::erase_if(updaters_, [](const Component* c) { return !c || !c->updates_; });
+    updatersStale_ = false;
+  }
+}
+
+void Engine::MarkTreeChanged(const Node* moved) {
+  ++treeVersion_;
+  ++nodesVersion_;
+  if (!moved || HoldsLiveUpdater(moved)) ++updateListVersion_;
+}
+
+bool Engine::HoldsLiveUpdater(const Node* root) const {
+  // A node made a moment ago has no components yet: most calls end here.
+  if (root->components_.empty() && root->children_.empty()) return false;
+  Scratch<const Node*> stackBuffer;
+  std::vector<const Node*>& stack = *stackBuffer;
+  stack.push_back(root);
+  while (!stack.empty()) {
+    const Node* n = stack.back();
+    stack.pop_back();
+    if (!n->activeInHierarchy_) continue;  // the pass never reaches what sits there (nor its children)
+    for (auto& c : n->components_)
+      if (c->live_ && c->updates_) return true;
+    for (auto& ch : n->children_) stack.push_back(ch.get());
+  }
+  return false;
+}
+
+void Engine::DropUpdater(const Component* c) {
+  // Also while the pass walks the list (its walk skips a cleared place) and while the list waits for a new walk.
+  for (Component*& slot : updaters_)
+    if (slot == c) {
+      slot = nullptr;
+      updatersStale_ = true;
+      return;
     }
 }
 
@@ -403,8 +446,10 @@ void Engine::RefreshComponent(Component* c) {
   }
   bool should = c->enabled_ && nodeActive;
   if (should == c->live_) return;
-  MarkTreeChanged();
+  // The live list changes; the update list only when this component may have per-frame work.
+  ++treeVersion_;
   if (should) {
+    if (c->updates_) ++updateListVersion_;
     c->live_ = true;
     CallGuarded([c] { c->OnEnable(); });
     if (!c->started_ && !c->startQueued_ && c->live_) {
@@ -412,6 +457,7 @@ void Engine::RefreshComponent(Component* c) {
       startQueue_.push_back(c);
     }
   } else {
+    if (c->updates_) DropUpdater(c);
     c->live_ = false;
     if (!nodeActive) StopRoutinesOf(c);
     CallGuarded([c] { c->OnDisable(); });

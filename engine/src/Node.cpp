@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 // The engine keeps its list of live components between frames; a change of order must reach it.
-void MarkTreeChanged() {
-  if (Engine* e = Engine::CurrentOrNull()) e->MarkTreeChanged();
+void MarkTreeChanged(const Node* moved) {
+  if (Engine* e = Engine::CurrentOrNull()) e->MarkTreeChanged(moved);
 }
 void MarkNodesChanged() {
   if (Engine* e = Engine::CurrentOrNull()) e->MarkNodesChanged();
@@ -160,7 +160,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
     localRotation_ = worldRot - (parent ? parent->Rotation() : 0.0f);
     localPosition_ = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
   }
-  MarkTreeChanged();
+  MarkTreeChanged(this);
   bool wanted = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (wanted != activeInHierarchy_) Engine::Current().RefreshActive(this);
 }
@@ -182,7 +182,7 @@ void Node::SetSiblingIndex(int index) {
   auto self = std::move((*list)[static_cast<std::size_t>(from)]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + index, std::move(self));
-  MarkTreeChanged();
+  MarkTreeChanged(this);
 }
 
 void Node::SetAsLastSibling() {
@@ -242,7 +242,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
 void DontDestroyOnLoad(Node* node) { Engine::Current().DontDestroyOnLoad(node); }
 
 void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
-  MarkTreeChanged();
+  MarkTreeChanged(node.get());
   node->scene_ = this;
   node->parent_ = nullptr;
   if (index < 0 || index >= static_cast<int>(roots_.size()))
@@ -252,7 +252,7 @@ void Scene::AddRoot(std::unique_ptr<Node> node, int index) {
 }
 
 std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
-  MarkTreeChanged();
+  MarkTreeChanged(node);
   auto it = std::find_if(roots_.begin(), roots_.end(), [node](auto& p) { return p.get() == node; });
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<Node> out = std::move(*it);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,97 @@ TEST_F(LifecycleTest, ChangesMadeDuringTheUpdatePassReachTheNextFrame) {
     Take();
     local.Step();
     EXPECT_EQ(Take(), c.thisFrame) << c.name;
+    local.Step();
+    EXPECT_EQ(Take(), c.nextFrame) << c.name;
+  }
+}
+
+// Changes between two frames, to components with and without per-frame work: the next two passes update exactly
+// the live ones, in scene order (a, b, c, then what was added), and never touch one that was freed.
+struct ChangeBetweenFrames {
+  const char* name;
+  std::function<void(Node* b, Recorder* rb, Node* c, Quiet* q)> change;
+  std::optional<V> firstFrame;  // the frame right after the change, hooks included (not checked when absent)
+  V nextFrame;
+};
+
+TEST_F(LifecycleTest, ChangesBetweenFramesReachTheNextUpdatePass) {
+  const V all{"a.update", "b.update", "c.update"};
+  const V withoutB{"a.update", "c.update"};
+  const ChangeBetweenFrames cases[] = {
+      {"disable b", [](Node*, Recorder* rb, Node*, Quiet*) { rb->SetEnabled(false); }, withoutB, withoutB},
+      {"disable b, enable it again",
+       [](Node*, Recorder* rb, Node*, Quiet*) {
+         rb->SetEnabled(false);
+         rb->SetEnabled(true);
+       },
+       all,
+       all},
+      {"deactivate b's node, activate it again",
+       [](Node* b, Recorder*, Node*, Quiet*) {
+         b->SetActive(false);
+         b->SetActive(true);
+       },
+       all,
+       all},
+      {"disable b, move c first, enable b",
+       [](Node*, Recorder* rb, Node* c, Quiet*) {
+         rb->SetEnabled(false);
+         c->SetAsFirstSibling();
+         rb->SetEnabled(true);
+       },
+       V{"c.update", "a.update", "b.update"},
+       {"c.update", "a.update", "b.update"}},
+      // Freed at the first frame's end; whether it updates in that frame is RecycledObjectTest's matter.
+      {"destroy b's node", [](Node* b, Recorder*, Node*, Quiet*) { engine::Destroy(b); }, std::nullopt, withoutB},
+      {"switch the quiet component off and on",
+       [](Node*, Recorder*, Node*, Quiet* q) {
+         q->SetEnabled(false);
+         q->SetEnabled(true);
+       },
+       all,
+       all},
+      {"destroy the quiet component", [](Node*, Recorder*, Node*, Quiet* q) { engine::Destroy(q); }, all, all},
+      {"move the quiet node first", [](Node*, Recorder*, Node*, Quiet* q) { q->GetNode()->SetAsFirstSibling(); }, all,
+       all},
+      {"make b a child of c",
+       [](Node* b, Recorder*, Node* c, Quiet*) { b->SetParent(c); },
+       V{"a.update", "c.update", "b.update"},
+       {"a.update", "c.update", "b.update"}},
+      {"deactivate b's node, move it first, activate it",
+       [](Node* b, Recorder*, Node*, Quiet*) {
+         b->SetActive(false);
+         b->SetAsFirstSibling();
+         b->SetActive(true);
+       },
+       V{"b.update", "a.update", "c.update"},
+       {"b.update", "a.update", "c.update"}},
+      {"disable b, then add a component to c's node",
+       [](Node*, Recorder* rb, Node* c, Quiet*) {
+         rb->SetEnabled(false);
+         c->AddComponent<Recorder>("d");
+       },
+       V{"d.start", "a.update", "c.update", "d.update"},
+       {"a.update", "c.update", "d.update"}},
+  };
+  for (const auto& c : cases) {
+    testworld::TestWorld local;
+    Node::Create("a")->AddComponent<Recorder>("a");
+    Node* b = Node::Create("b");
+    auto* rb = b->AddComponent<Recorder>("b");
+    Node* q = Node::Create("q");
+    auto* quiet = q->AddComponent<Quiet>();
+    Node* cn = Node::Create("c");
+    cn->AddComponent<Recorder>("c");
+    local.Step();
+    local.Step();  // the quiet component has shown it does nothing per frame
+    c.change(b, rb, cn, quiet);
+    Take();
+    local.Step();
+    const V first = Take();
+    if (c.firstFrame) {
+      EXPECT_EQ(first, *c.firstFrame) << c.name;
+    }
     local.Step();
     EXPECT_EQ(Take(), c.nextFrame) << c.name;
   }

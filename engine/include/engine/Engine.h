@@ -175,7 +175,11 @@ class Engine {
   void MarkTreeChanged() {
     ++treeVersion_;
     ++nodesVersion_;
+    ++updateListVersion_;
   }
+  // The same for a change that moves one subtree (made, taken out, given another parent or place): the others keep
+  // their order, so the update pass walks the tree again only if that subtree holds what it may update.
+  void MarkTreeChanged(const Node* moved);
   // Changes whenever LiveComponents() would give another list, so a list derived from it can be kept until then.
   std::uint64_t LiveComponentsVersion() const { return treeVersion_; }
   // Called by whatever makes, frees, moves or switches a node or a component, live or not.
@@ -249,6 +253,11 @@ class Engine {
   }
   void RunStarts();
   void RunUpdates();
+  // A component that may have per-frame work stops being live: its place in updaters_ is cleared at once (the
+  // rest keep their order, so the list needs no new walk), before anything can free it.
+  void DropUpdater(const Component* c);
+  // Whether a live component that may have per-frame work sits on an active node of the subtree.
+  bool HoldsLiveUpdater(const Node* root) const;
   // updaters_ afresh: the live components that may have per-frame work, in scene order.
   void CollectUpdaters();
   // Appends, in scene order, the live components of active nodes that `keep` accepts.
@@ -319,10 +328,14 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Component>> startQueue_;
   std::vector<Ref<Object>> destroyQueue_;
-  // The live components that may still have per-frame work, in scene order, as of treeVersion_ updatersVersion_.
+  // The live components that may still have per-frame work, in scene order, as of updateListVersion_
+  // updatersVersion_. A place is null once its component stopped being live.
   std::vector<Component*> updaters_;
   std::uint64_t updatersVersion_ = 0;
-  bool updatersStale_ = false;  // a component in updaters_ has shown it has no per-frame work
+  // Moves with every tree change, except a component without per-frame work going live or not and one with it
+  // going off (that one only leaves its place): the changes that leave the other updaters in the same order.
+  std::uint64_t updateListVersion_ = 1;
+  bool updatersStale_ = false;  // a place in updaters_ is cleared, or its component has shown it has no per-frame work
   int updatesRunning_ = 0;      // the update pass walks updaters_ (a nested one walks a copy)
 
   mutable std::vector<Component*> liveCache_;

@@ -107,6 +107,7 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
              0,
              static_cast<std::uint32_t>(hitTargets_.size()),
              static_cast<std::uint32_t>(hitGroups_.size()),
+             at + 1,
              0,
              0,
              false,
@@ -137,11 +138,23 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
   e.plain = e.target && e.moreTargets == 0 && e.groups == 0;
   hitEntries_.push_back(e);
   auto& children = node->Children();
+  std::uint32_t run = kNoEntry;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Node& child = **it;
     if (!child.ActiveInHierarchy()) continue;
     const std::uint32_t c = AddHitEntries(&child);
-    if (c != kNoEntry) hitEntries_[at].mayHit = true;
+    if (c == kNoEntry) continue;
+    hitEntries_[at].mayHit = true;
+    // Children that are plain leaves (captions, icons, shades) and follow each other make a run, kept on its
+    // first: the walk checks their switches in one loop.
+    const HitEntry& listedChild = hitEntries_[c];
+    if (!listedChild.plain || listedChild.end != c + 1) {
+      run = kNoEntry;
+    } else if (run != kNoEntry && hitEntries_[run].runEnd == c) {
+      hitEntries_[run].runEnd = c + 1;
+    } else {
+      run = c;
+    }
   }
   HitEntry& listed = hitEntries_[at];
   // A subtree without anything that takes input is never walked: drop it, except a canvas's own entry.
@@ -190,6 +203,15 @@ Node* EventSystem::HitIn(std::uint32_t at, const UiFrame& top, Vector2 p) {
     }
     const HitEntry& child = entries[c];
     const std::uint32_t next = child.end;
+    if (next == c + 1 && child.plain) {
+      // A run of leaves that take input exactly when their one switch is on: only those switched on need a
+      // rectangle.
+      const std::uint32_t run = child.runEnd;
+      for (; c < run; ++c)
+        if (*entries[c].target && detail::ChildRectContains(cur.rect, cur.unit, entries[c].node, entries[c].rect, p))
+          return entries[c].node;
+      continue;
+    }
     // Nothing below the child takes input (a button's caption, say): only its own rectangle can matter, as for a
     // leaf. Looked at for the first few entries below it only, so a walk stays one pass over the list.
     bool quietBelow = next == c + 1;

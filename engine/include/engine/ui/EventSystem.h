@@ -154,6 +154,7 @@ class EventSystem : public EngineSystem {
     std::uint32_t end;            // one past the last entry of its subtree; children follow topmost first
     std::uint32_t firstTarget;    // raycastTargets of its further live Images and Labels in hitTargets_
     std::uint32_t firstGroup;     // its live CanvasGroups in hitGroups_
+    std::uint32_t runEnd;         // a plain leaf first in a run of such siblings: one past the run (else at + 1)
     std::uint16_t moreTargets;
     std::uint16_t groups;
     bool mayHit;  // it or a descendant has a live Image or Label; only a canvas's own entry may lack both

@@ -30,7 +30,9 @@ std::uint8_t KindOf(Component* c, Ask ask) {
   constexpr std::size_t kSlots = 128;
   thread_local Entry table[kSlots];
   const std::type_info* type = &typeid(*c);
-  std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots;
+  // Type records sit a few dozen bytes apart: a multiplicative hash spreads them over the table.
+  std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57);
+  static_assert(kSlots == 128, "the hash keeps 7 bits");
   for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
     Entry& e = table[i];
     if (e.type == type) return e.kind;
@@ -150,7 +152,7 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
     const HitEntry& listedChild = hitEntries_[c];
     if (!listedChild.plain || listedChild.end != c + 1) {
       run = kNoEntry;
-    } else if (run != kNoEntry && hitEntries_[run].runEnd == c) {
+    } else if (run != kNoEntry) {  // the run's last leaf is the entry just before this one
       hitEntries_[run].runEnd = c + 1;
     } else {
       run = c;
@@ -334,11 +336,22 @@ void EventSystem::Press(Node* hit) {
   down_ = true;
   data_.pressPosition = data_.position;
   pressed_ = hit;
-  upNode_ = FindHandlerOn<IPointerUpHandler>(hit);
-  clickNode_ = FindHandlerOn<IPointerClickHandler>(hit);
-  dragNode_ = FindHandlerOn<IDragHandler>(hit);
-  SendToHandlers<IPointerDownHandler>(FindHandlerOn<IPointerDownHandler>(hit),
-                                      [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  // Where up, click, drag and down bubble to, found in one climb (as FindHandlerOn finds each).
+  Node* up = nullptr;
+  Node* click = nullptr;
+  Node* drag = nullptr;
+  Node* down = nullptr;
+  for (Node* n = hit; n && !(up && click && drag && down); n = n->Parent()) {
+    const std::uint8_t bits = HandlersOn(n);
+    if (!up && (bits & kUpHandler) && HasHandler<IPointerUpHandler>(n)) up = n;
+    if (!click && (bits & kClickHandler) && HasHandler<IPointerClickHandler>(n)) click = n;
+    if (!drag && (bits & kDragHandler) && HasHandler<IDragHandler>(n)) drag = n;
+    if (!down && (bits & kDownHandler) && HasHandler<IPointerDownHandler>(n)) down = n;
+  }
+  upNode_ = up;
+  clickNode_ = click;
+  dragNode_ = drag;
+  SendToHandlers<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
 void EventSystem::Release(Node* hit, bool click) {

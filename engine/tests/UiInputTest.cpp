@@ -412,6 +412,34 @@ TEST_F(UiInput, AHitTestFindsTheTopmostTakerWhateverLiesBelowIt) {
          quietCaption(b, "Caption", {}, {50, 20});
        },
        {0, 0}, "Under"},
+      {"sibling icons below the button, only the middle one takes input",
+       [&](Node* b) {
+         quietCaption(b, "Icon0", {-60, 0}, {40, 40});
+         Box(b, "Icon1", {0, 0}, {40, 40});
+         quietCaption(b, "Icon2", {60, 0}, {40, 40});
+       },
+       {0, 0}, "Icon1"},
+      {"the same, on a quiet sibling", [&](Node* b) {
+         quietCaption(b, "Icon0", {-60, 0}, {40, 40});
+         Box(b, "Icon1", {0, 0}, {40, 40});
+         quietCaption(b, "Icon2", {60, 0}, {40, 40});
+       },
+       {60, 0}, "B"},
+      {"overlapping sibling icons that take input: the later one is above",
+       [&](Node* b) {
+         Box(b, "Icon0", {}, {40, 40});
+         Box(b, "Icon1", {}, {40, 40});
+         quietCaption(b, "Icon2", {}, {40, 40});
+       },
+       {0, 0}, "Icon1"},
+      {"sibling icons parted by a holder with a taker of its own",
+       [&](Node* b) {
+         Box(b, "Icon0", {}, {40, 40});
+         Node* holder = quietCaption(b, "Holder", {}, {40, 40});
+         Box(holder, "Inner", {0, 30}, {10, 10});
+         quietCaption(b, "Icon2", {}, {40, 40});
+       },
+       {0, 0}, "Icon0"},
       {"a plain node without a Rect fills the button and holds a quiet caption",
        [&](Node* b) {
          Node* fill = Node::Create("Fill", b);

@@ -707,6 +707,7 @@ void Engine::RunRoutines(bool endOfFrame) {
     if (s->done) continue;
     if (!s->ownerToken->object) {
       s->done = true;
+      routinesEnded_ = true;
       continue;
     }
     bool ready = false;
@@ -725,7 +726,10 @@ void Engine::RunRoutines(bool endOfFrame) {
           break;
         case WaitKind::Until:
           // A condition that fails its own checks stops the routine.
-          if (!CallGuarded([&] { ready = !s->until || s->until(); })) s->done = true;
+          if (!CallGuarded([&] { ready = !s->until || s->until(); })) {
+            s->done = true;
+            routinesEnded_ = true;
+          }
           break;
         default:
           break;
@@ -733,6 +737,8 @@ void Engine::RunRoutines(bool endOfFrame) {
     }
     if (ready && !s->done) Resume(*s);
   }
+  // Nothing ended and nothing was stopped since the last pass freed what had (most frames): nothing to free.
+  if (!routinesEnded_) return;
   // Free ended routines that are not on the stack (one that is stays ended for the next pass).
   auto dead = [](const std::shared_ptr<RoutineState>& s) { return s->done && !s->running; };
   routinesEnded_ = false;

@@ -245,4 +245,54 @@ TEST(RoutineTest, EndOfFrameStepResumesItsWaitersAndFreesWhatEndedLateInTheFrame
   EXPECT_EQ(log, (std::vector<std::string>{"freed", "destroyed"}));
 }
 
+// A routine that ends in a frame's routine step, by running out, by a condition that fails its checks or by being
+// stopped, is freed in that same step; the others wait on.
+TEST(RoutineTest, RoutinesThatEndInTheRoutineStepAreFreedInIt) {
+  std::vector<std::string> log;  // outlives the world: the routines still waiting are freed with it
+  testworld::TestWorld w;
+  auto* h = Node::Create("n")->AddComponent<Host>();
+  bool go = false;
+  auto runsOut = [](std::vector<std::string>* out, bool* go) -> engine::Routine {
+    FreedNote note{out};
+    co_await engine::Until([go] { return *go; });
+  };
+  auto failsItsCheck = [](std::vector<std::string>* out, bool* go) -> engine::Routine {
+    FreedNote note{out};
+    co_await engine::Until([go]() -> bool {
+      if (*go) engine::ThrowMissingReference(typeid(Host));
+      return false;
+    });
+  };
+  auto waits = [](std::vector<std::string>* out) -> engine::Routine {
+    FreedNote note{out};
+    co_await engine::Wait(100.0f);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> end;  // between frames
+  };
+  engine::RoutineHandle stopped;
+  const Case cases[] = {
+      {"runs out", [&] { h->StartRoutine(runsOut(&log, &go)); }},
+      {"its condition fails its checks", [&] { h->StartRoutine(failsItsCheck(&log, &go)); }},
+      {"stopped", [&] { stopped = h->StartRoutine(waits(&log)); }},
+  };
+  for (const auto& c : cases) {
+    go = false;
+    stopped = {};
+    c.end();
+    h->StartRoutine(waits(&log));  // one that goes on
+    w.Frames(3);
+    ASSERT_TRUE(log.empty()) << c.name;
+    go = true;
+    if (stopped) h->StopRoutine(stopped);
+    w.Step();
+    EXPECT_EQ(log, std::vector<std::string>{"freed"}) << c.name;
+    w.Frames(2);
+    EXPECT_EQ(log, std::vector<std::string>{"freed"}) << c.name;
+    log.clear();
+  }
+  EXPECT_EQ(w.Engine().RunningRoutineCount(), 3);
+}
+
 }  // namespace

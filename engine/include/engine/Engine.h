@@ -323,7 +323,8 @@ class Engine {
 
   std::vector<std::shared_ptr<RoutineState>> routines_;
   bool endOfFrameWaits_ = false;  // a routine waits for the end of a frame (raised when one starts waiting)
-  bool routinesEnded_ = false;    // a routine ended or was stopped since the last routine pass freed them
+  bool routinesEnded_ = false;    // a routine ended or was stopped since the last routine pass freed them (every
+                                  // path that ends one raises it: the pass frees nothing without it)
   std::vector<Invocation> invokes_;
   std::vector<DelayedDestroy> delayedDestroys_;
   std::vector<Ref<Component>> startQueue_;

@@ -106,23 +106,25 @@ void Tween::EnsureStarted() {
 
 // Inlined into Advance, the per-frame caller; the other callers share the out-of-line copy below.
 [[gnu::always_inline]] inline void Tween::Render(double position, double total) {
+  // The length is never negative; one of 0 shows the end at once (mirrored or not, its local time is 0).
+  const double length = duration_;
   double local = 0;
-  int cycle = 0;
-  if (duration_ <= 0) {
-    local = 0;
-    cycle = loops_ > 0 ? loops_ - 1 : 0;
-  } else if (loops_ > 0 && position >= total) {
-    cycle = loops_ - 1;
-    local = duration_;
-  } else {
-    // For a quotient at or above zero the truncating conversion is the floor, without the library call.
-    const double cycles = position / duration_;
-    cycle = cycles >= 0 ? static_cast<int>(cycles) : static_cast<int>(std::floor(cycles));
-    local = position - static_cast<double>(cycle) * duration_;
+  float t = 1.0f;
+  if (length > 0) {
+    int cycle = 0;
+    if (loops_ > 0 && position >= total) {
+      cycle = loops_ - 1;
+      local = length;
+    } else {
+      // For a quotient at or above zero the truncating conversion is the floor, without the library call.
+      const double cycles = position / length;
+      cycle = cycles >= 0 ? static_cast<int>(cycles) : static_cast<int>(std::floor(cycles));
+      local = position - static_cast<double>(cycle) * length;
+    }
+    // Odd cycles after the first run backwards (cycle % 2 == 1 without the signed division).
+    if (loopType_ == LoopType::Yoyo && cycle > 0 && (cycle & 1) != 0) local = length - local;
+    t = static_cast<float>(local / length);
   }
-  bool mirrored = loopType_ == LoopType::Yoyo && (cycle % 2) == 1;
-  if (mirrored) local = duration_ - local;
-  float t = duration_ <= 0 ? 1.0f : static_cast<float>(local / duration_);
   Seek(local, Curve(ease_, t));
   if (onUpdate_) onUpdate_();
 }
@@ -314,12 +316,13 @@ void TweenManager::Add(const TweenPtr& t, std::int64_t frame) {
 
 void TweenManager::Update(float scaledDt, float unscaledDt, std::int64_t frame) {
   const std::size_t count = tweens_.size();
+  const double scaled = scaledDt, unscaled = unscaledDt;
   for (std::size_t i = 0; i < count; ++i) {
     // Held by the list, which only this pass shortens (tweens made meanwhile are appended), so a plain pointer
     // stays valid through the tween's callbacks without a counted copy per tween and frame.
     Tween* t = tweens_[i].get();
     if (t->killed_ || !t->playing_ || t->nested_ || t->createdFrame_ >= frame) continue;
-    const double dt = t->unscaled_ ? unscaledDt : scaledDt;
+    const double dt = t->unscaled_ ? unscaled : scaled;
     // A tween whose setter or completion fails its checks stops there.
     if (!CallGuarded([t, dt] { t->Step(dt); })) t->killed_ = true;
   }

@@ -43,6 +43,39 @@ TEST(TweenTest, ValueTweenRunsOverItsDurationAndCompletesOnce) {
   EXPECT_FALSE(t->IsActive());
 }
 
+// A tween without length shows its end in its first frame, whatever its loops, and completes then (never, endless).
+TEST(TweenTest, ATweenWithoutLengthShowsItsEndAtOnce) {
+  struct Case {
+    const char* name;
+    float seconds;
+    int loops;
+    tw::LoopType type;
+    int completions;
+  };
+  const Case cases[] = {
+      {"0 s", 0.0f, 1, tw::LoopType::Restart, 1},
+      {"a negative length", -1.0f, 1, tw::LoopType::Restart, 1},
+      {"0 s, yoyo twice (ends on an odd cycle)", 0.0f, 2, tw::LoopType::Yoyo, 1},
+      {"0 s, yoyo three times", 0.0f, 3, tw::LoopType::Yoyo, 1},
+      {"0 s, endless yoyo", 0.0f, -1, tw::LoopType::Yoyo, 0},
+  };
+  for (const auto& c : cases) {
+    testworld::TestWorld w;
+    Node* owner = Node::Create("owner");
+    float v = 1;
+    int completions = 0;
+    auto t = tw::ToFloat(
+        owner, [&] { return v; }, [&](float x) { v = x; }, 5.0f, c.seconds);
+    t->SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
+    w.Step(0.1);
+    EXPECT_FLOAT_EQ(v, 5.0f) << c.name;
+    EXPECT_EQ(completions, c.completions) << c.name;
+    w.Frames(3);
+    EXPECT_FLOAT_EQ(v, 5.0f) << c.name;
+    EXPECT_EQ(completions, c.completions) << c.name;
+  }
+}
+
 TEST(TweenTest, EndlessYoyoGoesBackAndForthAndKillStopsWhereItStands) {
   testworld::TestWorld w;
   Node* n = Node::Create("n");

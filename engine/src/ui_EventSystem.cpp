@@ -266,6 +266,7 @@ Node* EventSystem::RaycastBeforePress(Vector2 p) {
   Engine& engine = Engine::Current();
   Node* hit = Raycast(p);
   // Asked inside a frame, the rest of that frame may still change the screen before the press.
+  foreseen_.asked = true;
   foreseen_.valid = !engine.InTick();
   foreseen_.at = p;
   foreseen_.hit = hit;
@@ -276,8 +277,20 @@ Node* EventSystem::RaycastBeforePress(Vector2 p) {
 }
 
 void EventSystem::Input() {
-  // Only the frame right after the question may use its answer.
-  const Foreseen foreseen = std::exchange(foreseen_, Foreseen{});
+  // Only the frame right after the question may use its answer: it is read and forgotten here (nothing between
+  // here and the press changes what it is checked against). Most frames have none.
+  bool foreseenHolds = false;
+  Vector2 foreseenAt{};
+  Node* foreseenHit = nullptr;
+  if (foreseen_.asked) {
+    Engine& engine = Engine::Current();
+    foreseenHit = foreseen_.hit.Get();
+    foreseenAt = foreseen_.at;
+    foreseenHolds = foreseen_.valid && foreseen_.frame + 1 == engine.Time().frameCount &&
+                    foreseen_.version == engine.LiveComponentsVersion() &&
+                    foreseen_.hadHit == (foreseenHit != nullptr);
+    foreseen_ = Foreseen{};
+  }
   const Touch* touch = nullptr;
   for (auto& t : engine::Input::System().Touches())
     if (t.fingerId == kPointerFinger) {
@@ -297,12 +310,8 @@ void EventSystem::Input() {
   data_.delta = t.deltaPosition;
   // A press where the caller has just looked: between its look and here only the time step and the input of the
   // systems before this one ran, and those cancel the touches whenever they act on them.
-  Engine& engine = Engine::Current();
-  const bool reuse = foreseen.valid && t.phase == TouchPhase::Began && t.position == foreseen.at &&
-                     foreseen.frame + 1 == engine.Time().frameCount &&
-                     foreseen.version == engine.LiveComponentsVersion() &&
-                     foreseen.hadHit == (foreseen.hit.Get() != nullptr);
-  Node* hit = reuse ? foreseen.hit.Get() : Raycast(t.position);
+  const bool reuse = foreseenHolds && t.phase == TouchPhase::Began && t.position == foreseenAt;
+  Node* hit = reuse ? foreseenHit : Raycast(t.position);
 
   auto drag = [this] {
     if (down_) SendToHandlers<IDragHandler>(dragNode_.Get(), [this](IDragHandler& h) { h.OnDrag(data_); });

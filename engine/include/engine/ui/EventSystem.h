@@ -199,6 +199,7 @@ class EventSystem : public EngineSystem {
   std::vector<Node*> chain_;        // scratch
   // The answer of RaycastBeforePress, for the next frame's press.
   struct Foreseen {
+    bool asked = false;         // RaycastBeforePress was called since the last input step
     bool valid = false;
     Vector2 at{};
     Ref<Node> hit;

@@ -30,7 +30,9 @@ void Canvas::OnEnable() {
   EventSystem::Current();  // so the pointer reaches this canvas from the next input step on
 }
 
-float CanvasScaler::ScaleFactor() const {
+float CanvasScaler::ScaleFactor() const { return ScaleFactorAt(Screen::Height()); }
+
+float CanvasScaler::ScaleFactorAt(int screenHeight) const {
   float ref = referenceResolution.y;
   if (!(ref > 0) || !std::isfinite(ref)) {
     if (!reported_) {
@@ -40,7 +42,7 @@ float CanvasScaler::ScaleFactor() const {
     }
     return 1.0f;
   }
-  return static_cast<float>(Screen::Height()) / ref;
+  return static_cast<float>(screenHeight) / ref;
 }
 
 Canvas* CanvasOf(const Node* node) {
@@ -68,12 +70,7 @@ UiFrame CanvasFrame(const Node* canvasNode) {
 }
 
 namespace detail {
-UiFrame ScreenFrame(float scale) {
-  UiFrame f;
-  f.rect = {0, 0, static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-  f.unit = {scale, scale};
-  return f;
-}
+UiFrame ScreenFrame(float scale) { return ScreenFrame(scale, Screen::Width(), Screen::Height()); }
 }  // namespace detail
 
 UiFrame ChildFrame(const UiFrame& parent, const Node* child) {
@@ -134,7 +131,8 @@ UiFrame CanvasSystem::FrameOf(const Node* node) {
       path->steps.emplace_back(n, engine::detail::FastGetComponent<Rect>(n));
     std::reverse(path->steps.begin(), path->steps.end());
   }
-  UiFrame f = detail::ScreenFrame(path->scaler ? path->scaler->ScaleFactor() : 1.0f);
+  const int height = Screen::Height();
+  UiFrame f = detail::ScreenFrame(path->scaler ? path->scaler->ScaleFactorAt(height) : 1.0f, Screen::Width(), height);
   for (const auto& [n, rect] : path->steps) f = detail::ChildFrameOf(f, n, rect);
   return f;
 }

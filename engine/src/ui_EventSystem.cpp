@@ -77,15 +77,20 @@ Node* EventSystem::Raycast(Vector2 p) {
   }
   // Nothing below changes the canvases: the kept list is walked as it is.
   const std::vector<Canvas*>& canvases = CanvasSystem::Current().CanvasesInDrawOrder();
+  int screenWidth = -1, screenHeight = -1;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     const HitTree& tree = HitTreeOf((*it)->GetNode());
     const std::uint32_t at = tree.at;
     const HitEntry& top = hitEntries_[at];
     if (PassesThrough(top)) continue;
     if (top.end == at + 1 && !TakesInput(top)) continue;  // nothing under it takes input: no frame needed
-    // As CanvasFrame, with the components found when the tree was listed.
-    const float scale = tree.canvas && tree.scaler ? tree.scaler->ScaleFactor() : 1.0f;
-    if (Node* hit = HitIn(at, detail::ScreenFrame(scale), p)) return hit;
+    // As CanvasFrame, with the components found when the tree was listed; the screen is read once per ask.
+    if (screenWidth < 0) {
+      screenWidth = Screen::Width();
+      screenHeight = Screen::Height();
+    }
+    const float scale = tree.canvas && tree.scaler ? tree.scaler->ScaleFactorAt(screenHeight) : 1.0f;
+    if (Node* hit = HitIn(at, detail::ScreenFrame(scale, screenWidth, screenHeight), p)) return hit;
   }
   return nullptr;
 }

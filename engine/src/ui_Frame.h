@@ -9,6 +9,13 @@ namespace engine::ui::detail {
 
 // The frame of a canvas whose scale factor is `scale`: the whole screen.
 UiFrame ScreenFrame(float scale);
+// The same for a screen of `width` × `height` pixels (a caller that has read the screen already).
+inline UiFrame ScreenFrame(float scale, int width, int height) {
+  UiFrame f;
+  f.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+  f.unit = {scale, scale};
+  return f;
+}
 
 [[gnu::always_inline]] inline UiFrame ChildFrameOf(const UiFrame& parent, const Node* child, const Rect* r) {
   const Vector2 aMin = r ? r->anchorMin : Vector2{0, 0};

@@ -30,6 +30,8 @@ class CanvasScaler : public Component {
 
   // Screen::Height() / referenceResolution.y; 1 (with one error line) when the reference height is not above 0.
   float ScaleFactor() const;
+  // The same for a screen `screenHeight` pixels high (a caller that has read the screen already).
+  float ScaleFactorAt(int screenHeight) const;
 
  private:
   mutable bool reported_ = false;

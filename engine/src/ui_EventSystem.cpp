@@ -108,17 +108,18 @@ const EventSystem::HitTree& EventSystem::HitTreeOf(Node* canvasNode) {
 
 std::uint32_t EventSystem::AddHitEntries(Node* node) {
   const auto at = static_cast<std::uint32_t>(hitEntries_.size());
-  HitEntry e{node,
-             nullptr,
-             nullptr,
-             0,
-             static_cast<std::uint32_t>(hitTargets_.size()),
-             static_cast<std::uint32_t>(hitGroups_.size()),
-             at + 1,
-             0,
-             0,
-             false,
-             false};
+  // Made in place: the components fill it before any child is listed after it.
+  HitEntry& e = hitEntries_.emplace_back(HitEntry{node,
+                                                  nullptr,
+                                                  nullptr,
+                                                  0,
+                                                  static_cast<std::uint32_t>(hitTargets_.size()),
+                                                  static_cast<std::uint32_t>(hitGroups_.size()),
+                                                  at + 1,
+                                                  0,
+                                                  0,
+                                                  false,
+                                                  false});
   for (auto& c : node->Components()) {
     Component* comp = c.get();
     const std::uint8_t kind = HitKindOf(comp);
@@ -143,7 +144,6 @@ std::uint32_t EventSystem::AddHitEntries(Node* node) {
   }
   e.mayHit = e.target != nullptr;
   e.plain = e.target && e.moreTargets == 0 && e.groups == 0;
-  hitEntries_.push_back(e);
   auto& children = node->Children();
   std::uint32_t run = kNoEntry;
   for (auto it = children.rbegin(); it != children.rend(); ++it) {

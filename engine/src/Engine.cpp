@@ -204,18 +204,20 @@ void Engine::RebuildStepLists() {
 
 template <void (EngineSystem::*Step)(), unsigned Bit>
 void Engine::RunSystems(std::vector<EngineSystem*>& list) {
-  if (systemStepDepth_ > 0) {
-    // A step inside a step (a system that ticks the engine): the outer walk's list must stay as it is.
-    Scratch<EngineSystem*> copy;
-    for (EngineSystem* s : systemOrder_)
-      if (s->steps_ & Bit) copy->push_back(s);
-    RaisedFor<int> depth(systemStepDepth_);
-    for (EngineSystem* s : *copy) (s->*Step)();
-    return;
-  }
+  if (systemStepDepth_ > 0) return RunNestedSystems<Step, Bit>();
   if (stepListsStale_) RebuildStepLists();
   RaisedFor<int> depth(systemStepDepth_);
   for (EngineSystem* s : list) (s->*Step)();
+}
+
+template <void (EngineSystem::*Step)(), unsigned Bit>
+[[gnu::noinline]] void Engine::RunNestedSystems() {
+  // The outer walk's list must stay as it is.
+  Scratch<EngineSystem*> copy;
+  for (EngineSystem* s : systemOrder_)
+    if (s->steps_ & Bit) copy->push_back(s);
+  RaisedFor<int> depth(systemStepDepth_);
+  for (EngineSystem* s : *copy) (s->*Step)();
 }
 
 // ---------------------------------------------------------------- frame
@@ -331,19 +333,20 @@ void Engine::RunStarts() {
   }
 }
 
+[[gnu::noinline]] void Engine::RunNestedUpdates() {
+  // Leaves the outer pass's list alone.
+  Scratch<Component*> list;
+  for (Component* c : LiveComponents())
+    if (c->updates_) list->push_back(c);
+  for (Component* c : *list)
+    if (c->updates_ && c->live_ && c->started_) {
+      CallGuarded([c] { c->OnUpdate(); });
+      if (!c->updates_) updatersStale_ = true;  // the outer pass takes it out of its list
+    }
+}
+
 void Engine::RunUpdates() {
-  if (updatesRunning_) {
-    // A frame inside an update (something ticked the engine): walk a copy, leave the outer pass's list alone.
-    Scratch<Component*> list;
-    for (Component* c : LiveComponents())
-      if (c->updates_) list->push_back(c);
-    for (Component* c : *list)
-      if (c->updates_ && c->live_ && c->started_) {
-        CallGuarded([c] { c->OnUpdate(); });
-        if (!c->updates_) updatersStale_ = true;  // the outer pass takes it out of its list
-      }
-    return;
-  }
+  if (updatesRunning_) return RunNestedUpdates();
   // Most live components have no per-frame work; those are left out of the pass once they have shown it.
   if (updatersVersion_ != updateListVersion_) {
     CollectUpdaters();

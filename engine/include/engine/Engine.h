@@ -221,6 +221,10 @@ class Engine {
   // Runs one step's systems in order, over the list as it stood when the step began.
   template <void (EngineSystem::*Step)(), unsigned Bit>
   void RunSystems(std::vector<EngineSystem*>& list);
+  // A step inside a step (a system that ticks the engine): walks a copy. Out of line, so that the plain step
+  // keeps few registers.
+  template <void (EngineSystem::*Step)(), unsigned Bit>
+  void RunNestedSystems();
   void RebuildStepLists();
   // The last system of type T found on this thread, with the key of the engine it belongs to. Facades look
   // systems up many times a frame (screen sizes, input and the canvases at every hit test); hashing a type each
@@ -253,6 +257,8 @@ class Engine {
   }
   void RunStarts();
   void RunUpdates();
+  // A frame inside an update (something ticked the engine): walks a copy, out of line like RunNestedSystems.
+  void RunNestedUpdates();
   // A component that may have per-frame work stops being live: its place in updaters_ is cleared at once (the
   // rest keep their order, so the list needs no new walk), before anything can free it.
   void DropUpdater(const Component* c);

@@ -142,15 +142,18 @@ void Animator::Evaluate(float dt) {
   freshThisFrame_ = false;
   stateTime_ += dt;
 
-  const std::string& here = CurrentStateName();
-  for (auto& t : controller_.transitions) {
-    if (t.from != kAnyState && t.from != here) continue;
-    auto it = std::find(pending_.begin(), pending_.end(), t.trigger);
-    if (it == pending_.end()) continue;
-    pending_.erase(it);
-    Enter(FindState(t.to));
-    ApplyScale();
-    return;
+  // A transition goes only on a pending trigger: without one (most frames) no state name need be compared.
+  if (!pending_.empty()) {
+    const std::string& here = CurrentStateName();
+    for (auto& t : controller_.transitions) {
+      if (t.from != kAnyState && t.from != here) continue;
+      auto it = std::find(pending_.begin(), pending_.end(), t.trigger);
+      if (it == pending_.end()) continue;
+      pending_.erase(it);
+      Enter(FindState(t.to));
+      ApplyScale();
+      return;
+    }
   }
   const AnimatorState& s = controller_.states[static_cast<std::size_t>(current_)];
   if (!s.loop && !s.exitTo.empty() && stateTime_ + 1e-6 >= s.length) Enter(FindState(s.exitTo));

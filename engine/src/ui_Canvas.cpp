@@ -188,9 +188,7 @@ const std::vector<Canvas*>& CanvasSystem::CanvasesInDrawOrder() {
       if (CanvasOf(c->GetNode()) != c) continue;  // nested: drawn with its outer canvas
       listed_.push_back(c);
     }
-    if (keys_.size() < listed_.size()) keys_.resize(listed_.size());
-    if (listed_.size() >= 2)
-      for (std::size_t i = 0; i < listed_.size(); ++i) TreeKey(listed_[i]->GetNode(), keys_[i]);
+    keysKnown_ = false;  // worked out when a sort needs them: only canvases of one sorting order are ordered by them
     sortedBy_.clear();
   }
   bool sorted = sortedBy_.size() == listed_.size();
@@ -200,12 +198,22 @@ const std::vector<Canvas*>& CanvasSystem::CanvasesInDrawOrder() {
     for (Canvas* c : listed_) sortedBy_.push_back(c->sortingOrder);
     sorted_ = listed_;
     if (listed_.size() >= 2) {
+      bool ties = false;
+      for (std::size_t i = 0; !ties && i < listed_.size(); ++i)
+        for (std::size_t j = i + 1; !ties && j < listed_.size(); ++j)
+          ties = listed_[i]->sortingOrder == listed_[j]->sortingOrder;
+      if (ties && !keysKnown_) {
+        // The tree is as it was when the canvases were listed (the nodes version has not moved since).
+        if (keys_.size() < listed_.size()) keys_.resize(listed_.size());
+        for (std::size_t i = 0; i < listed_.size(); ++i) TreeKey(listed_[i]->GetNode(), keys_[i]);
+        keysKnown_ = true;
+      }
       order_.clear();
       for (std::size_t i = 0; i < listed_.size(); ++i) order_.push_back(static_cast<int>(i));
       const auto& list = listed_;
       engine::detail::StableSortSmall(order_.begin(), order_.end(), [&](int a, int b) {
         if (list[a]->sortingOrder != list[b]->sortingOrder) return list[a]->sortingOrder < list[b]->sortingOrder;
-        return keys_[a] < keys_[b];
+        return keysKnown_ && keys_[a] < keys_[b];  // without keys only a canvas meets itself here
       });
       for (std::size_t i = 0; i < order_.size(); ++i) sorted_[i] = listed_[static_cast<std::size_t>(order_[i])];
     }

@@ -444,6 +444,26 @@ TEST(UiDrawTest, CanvasesDrawBySortingOrderThenSceneOrderAndSiblingsInOrder) {
   EXPECT_EQ(sources, (std::vector<std::string>{"B", "A", "AChild", "C", "TopBox"}));
 }
 
+TEST(UiDrawTest, CanvasesThatComeToShareASortingOrderDrawInSceneOrder) {
+  testworld::TestWorld w;
+  Node* late = MakeCanvas("Late", 1);  // made first, so it came in first
+  ColoredBox(late, "L", {10, 10});
+  Node* early = MakeCanvas("Early");
+  ColoredBox(early, "E", {10, 10});
+  late->SetAsLastSibling();  // scene order: Early, Late
+  auto drawn = [&w] {
+    w.Step();
+    std::vector<std::string> sources;
+    for (auto& c : w.Engine().System<engine::DrawSystem>().List().Commands()) sources.push_back(c.source);
+    return sources;
+  };
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"E", "L"}));
+  late->GetComponent<ui::Canvas>()->sortingOrder = 0;  // a tie, and nothing in the tree moved
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"E", "L"}));
+  early->SetAsLastSibling();
+  EXPECT_EQ(drawn(), (std::vector<std::string>{"L", "E"}));
+}
+
 TEST(UiDrawTest, PreserveAspectFitsTheSpriteInsideItsRect) {
   testworld::TestWorld w;
   engine::Screen::SetSize(1080, 1920);

@@ -60,7 +60,8 @@ class CanvasSystem : public EngineSystem, public DrawContributor {
 
  private:
   std::vector<Ref<Canvas>> canvases_;
-  std::vector<std::vector<int>> keys_;  // scratch: tree-order keys, capacity kept between frames
+  std::vector<std::vector<int>> keys_;  // tree-order keys of listed_ (when keysKnown_), capacity kept between frames
+  bool keysKnown_ = false;
   std::vector<int> order_;              // scratch
   // The live outermost canvases as of the engine's nodes version listedVersion_, and in draw order as of the
   // sorting orders sortedBy_.

@@ -49,38 +49,32 @@ inline UiFrame ScreenFrame(float scale, int width, int height) {
   return f;
 }
 
+// Whether ChildFrameOf's span along one axis holds `q`, with the same arithmetic: the parent's span starts at
+// `from` and is `size` long; the rest is the child's Rect along that axis and its scale.
+[[gnu::always_inline]] inline bool ChildSpanHolds(float from, float size, float unit, float aMin, float aMax,
+                                                  float pivot, float offset, float extra, float scale, float q) {
+  const float lo = from + aMin * size, hi = from + aMax * size;
+  float length = ((hi - lo) + extra * unit) * scale;
+  const float at = lo + (hi - lo) * pivot + offset * unit;
+  float start = at - pivot * length;
+  if (length < 0) {
+    start += length;
+    length = -length;
+  }
+  return length > 0 && q >= start && q <= start + length;
+}
+
 // Whether ChildFrameOf's rectangle for a parent of rectangle `p` and unit `unit` contains `q`, worked out one axis
-// at a time with the same arithmetic: a hit test rejects most elements on their first axis (the vertical one, as
-// screens list things top to bottom) and needs no more of their frame.
+// at a time: a hit test rejects most elements on their first axis (the vertical one, as screens list things top to
+// bottom) and needs no more of their frame.
 [[gnu::always_inline]] inline bool ChildRectContains(const PixelRect& p, Vector2 unit, const Node* child, const Rect* r,
                                                      Vector2 q) {
   const Vector3 s = child->LocalScale();
-  {
-    const float aMin = r ? r->anchorMin.y : 0.0f, aMax = r ? r->anchorMax.y : 1.0f;
-    const float pivot = r ? r->pivot.y : 0.5f, offset = r ? r->anchoredPosition.y : 0.0f;
-    const float extra = r ? r->sizeDelta.y : 0.0f;
-    const float y0 = p.y + aMin * p.height, y1 = p.y + aMax * p.height;
-    float h = ((y1 - y0) + extra * unit.y) * s.y;
-    const float py = y0 + (y1 - y0) * pivot + offset * unit.y;
-    float y = py - pivot * h;
-    if (h < 0) {
-      y += h;
-      h = -h;
-    }
-    if (!(h > 0 && q.y >= y && q.y <= y + h)) return false;
-  }
-  const float aMin = r ? r->anchorMin.x : 0.0f, aMax = r ? r->anchorMax.x : 1.0f;
-  const float pivot = r ? r->pivot.x : 0.5f, offset = r ? r->anchoredPosition.x : 0.0f;
-  const float extra = r ? r->sizeDelta.x : 0.0f;
-  const float x0 = p.x + aMin * p.width, x1 = p.x + aMax * p.width;
-  float w = ((x1 - x0) + extra * unit.x) * s.x;
-  const float px = x0 + (x1 - x0) * pivot + offset * unit.x;
-  float x = px - pivot * w;
-  if (w < 0) {
-    x += w;
-    w = -w;
-  }
-  return w > 0 && q.x >= x && q.x <= x + w;
+  if (!ChildSpanHolds(p.y, p.height, unit.y, r ? r->anchorMin.y : 0.0f, r ? r->anchorMax.y : 1.0f,
+                      r ? r->pivot.y : 0.5f, r ? r->anchoredPosition.y : 0.0f, r ? r->sizeDelta.y : 0.0f, s.y, q.y))
+    return false;
+  return ChildSpanHolds(p.x, p.width, unit.x, r ? r->anchorMin.x : 0.0f, r ? r->anchorMax.x : 1.0f,
+                        r ? r->pivot.x : 0.5f, r ? r->anchoredPosition.x : 0.0f, r ? r->sizeDelta.x : 0.0f, s.x, q.x);
 }
 
 }  // namespace engine::ui::detail

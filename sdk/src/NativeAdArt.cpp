@@ -5,7 +5,6 @@
 #include <map>
 #include <mutex>
 #include <tuple>
-#include <type_traits>
 #include <vector>
 
 namespace sdk {
@@ -64,45 +63,20 @@ constexpr float kPi = 3.14159265f;
 }
 
 // Whether a point is inside an emblem of radius 1 at the origin. Every emblem lies within 1.2 of its centre (the
-// triangle's corners reach 2 / sqrt(3)), so the far points, most of a picture, skip the shape's arithmetic. The
-// emblem is a template parameter: a picture has one emblem, so its half a million samples pick no shape at run time.
-template <NativeAdEmblem kEmblem>
-[[gnu::always_inline]] inline bool InEmblem(float x, float y) {
+// triangle's corners reach 2 / sqrt(3)), so the far points, most of a picture, skip the shape's arithmetic.
+[[gnu::always_inline]] inline bool InEmblem(NativeAdEmblem emblem, float x, float y) {
   if (x * x + y * y > 1.44f) return false;
-  if constexpr (kEmblem == NativeAdEmblem::Star) {
+  if (emblem == NativeAdEmblem::Star) {
     // The star's radius, 0.45 + 0.55 t² with t in [0, 1], lies in [0.45, 1] as floats too: within 0.45 a point is
     // inside and from 1 on outside whatever its angle, so only the band between needs the angle's arithmetic.
     const float r = std::sqrt(x * x + y * y);
     if (r < 0.45f) return true;
     if (r >= 1.0f) return false;
-  }
-  if constexpr (kEmblem == NativeAdEmblem::Stripes) {
+  } else if (emblem == NativeAdEmblem::Stripes) {
     // The stripes are cut by the unit circle (the larger of two distances): from 1 on a point is outside.
     if (std::sqrt(x * x + y * y) >= 1.0f) return false;
   }
-  return EmblemDistance(kEmblem, x, y) < 0;
-}
-
-// Calls draw with the emblem as a compile-time constant (an unknown value is drawn as a circle, as EmblemDistance
-// treats it).
-template <class Draw>
-auto WithEmblem(NativeAdEmblem emblem, const Draw& draw) {
-  using E = NativeAdEmblem;
-  switch (emblem) {
-    case E::Ring:
-      return draw(std::integral_constant<E, E::Ring>{});
-    case E::Diamond:
-      return draw(std::integral_constant<E, E::Diamond>{});
-    case E::Star:
-      return draw(std::integral_constant<E, E::Star>{});
-    case E::Triangle:
-      return draw(std::integral_constant<E, E::Triangle>{});
-    case E::Stripes:
-      return draw(std::integral_constant<E, E::Stripes>{});
-    case E::Circle:
-      break;
-  }
-  return draw(std::integral_constant<E, E::Circle>{});
+  return EmblemDistance(emblem, x, y) < 0;
 }
 
 // std::lround without the library call (a picture rounds a few million times): for a non-negative float, a half
@@ -196,21 +170,19 @@ std::shared_ptr<const engine::Texture2D> PaintNativeAdIcon(const NativeAdBrand& 
   float shadeAt[2] = {-1, -1};
   engine::Color32 shadeOf[2];
   int older = 0;
-  return WithEmblem(brand.emblem, [&](auto emblem) {
-    return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
-      const float x = px - size / 2, y = py - size / 2;
-      if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
-      int slot = py == shadeAt[0] ? 0 : py == shadeAt[1] ? 1 : -1;
-      if (slot < 0) {
-        slot = older;
-        older ^= 1;
-        shadeAt[slot] = py;
-        shadeOf[slot] = Mix(light, dark, py / size);  // lit from above
-      }
-      engine::Color32 c = shadeOf[slot];
-      if (InEmblem<decltype(emblem)::value>(x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
-      return c;
-    });
+  return Paint(kNativeAdIconSize, kNativeAdIconSize, [&](float px, float py) -> engine::Color32 {
+    const float x = px - size / 2, y = py - size / 2;
+    if (RoundedBox(x, y, size / 2 - 1, size / 2 - 1, size * 0.22f) > 0) return {0, 0, 0, 0};
+    int slot = py == shadeAt[0] ? 0 : py == shadeAt[1] ? 1 : -1;
+    if (slot < 0) {
+      slot = older;
+      older ^= 1;
+      shadeAt[slot] = py;
+      shadeOf[slot] = Mix(light, dark, py / size);  // lit from above
+    }
+    engine::Color32 c = shadeOf[slot];
+    if (InEmblem(brand.emblem, x / (size * 0.3f), -y / (size * 0.3f))) c = {255, 255, 255, 255};
+    return c;
   });
 }
 
@@ -241,20 +213,18 @@ std::shared_ptr<const engine::Texture2D> PaintNativeAdImage(const NativeAdBrand&
   const engine::Color32 ground = Shade(brand.color, 0.7f);
   // The samples of a pixel alternate between two columns: the hill's height is kept for both.
   float hillAt[2] = {-1, -1}, hillOf[2] = {0, 0};
-  return WithEmblem(brand.emblem, [&](auto emblem) {
-    return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
-      // Rolling hills under a pale sky, the brand's emblem as a sun.
-      const int slot = px - std::floor(px) < 0.5f ? 0 : 1;
-      if (hillAt[slot] != px) {
-        hillAt[slot] = px;
-        hillOf[slot] = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
-      }
-      const float hill = hillOf[slot];
-      if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
-      if (InEmblem<decltype(emblem)::value>((px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f)))
-        return {255, 255, 255, 255};
-      return Mix({255, 255, 255, 255}, sky, py / hill);
-    });
+  return Paint(kNativeAdImageWidth, kNativeAdImageHeight, [&](float px, float py) -> engine::Color32 {
+    // Rolling hills under a pale sky, the brand's emblem as a sun.
+    const int slot = px - std::floor(px) < 0.5f ? 0 : 1;
+    if (hillAt[slot] != px) {
+      hillAt[slot] = px;
+      hillOf[slot] = h * 0.68f + std::sin(px / w * 2 * kPi * 1.3f) * h * 0.07f;
+    }
+    const float hill = hillOf[slot];
+    if (py > hill) return Mix(brand.color, ground, (py - hill) / (h - hill));
+    if (InEmblem(brand.emblem, (px - w * 0.72f) / (h * 0.18f), -(py - h * 0.32f) / (h * 0.18f)))
+      return {255, 255, 255, 255};
+    return Mix({255, 255, 255, 255}, sky, py / hill);
   });
 }
 

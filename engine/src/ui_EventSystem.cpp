@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <utility>
 
 #include "engine/Input.h"
@@ -18,38 +17,12 @@
 namespace engine::ui {
 namespace {
 
-// An answer about a component that depends on its dynamic type only, remembered per type as FastCast does: one
-// typeid and a table probe per component instead of a cast per type asked about. `Tag` gives each question its own
-// table.
-template <class Tag, class Ask>
-std::uint8_t KindOf(Component* c, Ask ask) {
-  struct Entry {
-    const std::type_info* type;
-    std::uint8_t kind;
-  };
-  constexpr std::size_t kSlots = 128;
-  thread_local Entry table[kSlots];
-  const std::type_info* type = &typeid(*c);
-  // Type records sit a few dozen bytes apart: a multiplicative hash spreads them over the table.
-  std::size_t i = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 57);
-  static_assert(kSlots == 128, "the hash keeps 7 bits");
-  for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) % kSlots) {
-    Entry& e = table[i];
-    if (e.type == type) return e.kind;
-    if (!e.type) {
-      e = {type, ask(c)};
-      return e.kind;
-    }
-  }
-  return ask(c);  // more component types than slots: ask every time
-}
-
 // Which of the hit test's component types a component is.
 enum HitKind : std::uint8_t { kRect = 1, kImage = 2, kLabel = 4, kGroup = 8 };
 struct HitKindTag;
 
 std::uint8_t HitKindOf(Component* c) {
-  return KindOf<HitKindTag>(c, [](Component* comp) {
+  return engine::detail::PerType<HitKindTag, std::uint8_t>(c, [](Component* comp) {
     return static_cast<std::uint8_t>(
         (dynamic_cast<Rect*>(comp) ? kRect : 0) | (dynamic_cast<Image*>(comp) ? kImage : 0) |
         (dynamic_cast<Label*>(comp) ? kLabel : 0) | (dynamic_cast<CanvasGroup*>(comp) ? kGroup : 0));
@@ -249,7 +222,7 @@ struct HandlerKindTag;
 }  // namespace
 
 std::uint8_t EventSystem::HandlerKindOf(Component* c) {
-  return KindOf<HandlerKindTag>(c, [](Component* comp) {
+  return engine::detail::PerType<HandlerKindTag, std::uint8_t>(c, [](Component* comp) {
     return static_cast<std::uint8_t>(
         (dynamic_cast<IPointerDownHandler*>(comp) ? kDownHandler : 0) |
         (dynamic_cast<IPointerUpHandler*>(comp) ? kUpHandler : 0) |

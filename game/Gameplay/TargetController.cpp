@@ -45,9 +45,8 @@ void TargetController::SetClickState(std::int32_t index) {
   if (UsesClickSprites()) {
     const auto last = static_cast<std::int32_t>(currentLevelData->clickSprites.size()) - 1;
     clickStateIndex = std::clamp(index, 0, last);
-    // Assigned in place rather than through SetSprite's copy: the slider sets the frame every frame while it
-    // drains, nearly always the one already shown, and assigning a sprite to itself shares nothing anew.
-    renderer->sprite = currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)];
+    // The slider sets the frame every frame while it drains, nearly always the one already shown.
+    renderer->SetSprite(currentLevelData->clickSprites[static_cast<std::size_t>(clickStateIndex)]);
   } else {
     RefreshArt();
   }

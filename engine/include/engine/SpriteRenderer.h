@@ -12,7 +12,9 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer() = default;
   explicit SpriteRenderer(Sprite s) : sprite(std::move(s)) {}
 
-  void SetSprite(Sprite s) { sprite = std::move(s); }
+  // By reference: setting the sprite already shown (an animation's frame, set every frame) shares nothing anew.
+  void SetSprite(const Sprite& s) { sprite = s; }
+  void SetSprite(Sprite&& s) { sprite = std::move(s); }
   const Sprite& GetSprite() const { return sprite; }
   // The sprite's size in world units, before the node's scale.
   Vector2 Size() const { return sprite.Size(); }

@@ -323,22 +323,11 @@ void EventSystem::Press(Node* hit) {
   down_ = true;
   data_.pressPosition = data_.position;
   pressed_ = hit;
-  // Where up, click, drag and down bubble to, found in one climb (as FindHandlerOn finds each).
-  Node* up = nullptr;
-  Node* click = nullptr;
-  Node* drag = nullptr;
-  Node* down = nullptr;
-  for (Node* n = hit; n && !(up && click && drag && down); n = n->Parent()) {
-    const std::uint8_t bits = HandlersOn(n);
-    if (!up && (bits & kUpHandler) && HasHandler<IPointerUpHandler>(n)) up = n;
-    if (!click && (bits & kClickHandler) && HasHandler<IPointerClickHandler>(n)) click = n;
-    if (!drag && (bits & kDragHandler) && HasHandler<IDragHandler>(n)) drag = n;
-    if (!down && (bits & kDownHandler) && HasHandler<IPointerDownHandler>(n)) down = n;
-  }
-  upNode_ = up;
-  clickNode_ = click;
-  dragNode_ = drag;
-  SendToHandlers<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+  upNode_ = FindHandlerOn<IPointerUpHandler>(hit);
+  clickNode_ = FindHandlerOn<IPointerClickHandler>(hit);
+  dragNode_ = FindHandlerOn<IDragHandler>(hit);
+  SendToHandlers<IPointerDownHandler>(FindHandlerOn<IPointerDownHandler>(hit),
+                                      [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
 void EventSystem::Release(Node* hit, bool click) {
